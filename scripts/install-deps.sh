@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs, when some are missing.
+#   install-deps.sh play   what building and playing need
+#   install-deps.sh test   that, plus what the tests use
+set -euo pipefail
+
+packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev)
+if [ "${1:-play}" = test ]; then
+  packages+=(libgtest-dev googletest xvfb xdotool x11-apps imagemagick clang libclang-rt-14-dev)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing missing packages: ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+  apt=(apt-get)
+elif command -v sudo >/dev/null 2>&1; then
+  apt=(sudo apt-get)
+else
+  echo "Missing packages: ${missing[*]}" >&2
+  echo "Install them as root (apt-get install ${missing[*]}) and run make again." >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${apt[@]}" update -qq
+"${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"

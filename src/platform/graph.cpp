@@ -1,0 +1,128 @@
+#include "platform/graph.h"
+
+#include <algorithm>
+
+#include "platform/backend.h"
+#include "platform/graph_state.h"
+
+namespace zm {
+
+namespace graph_detail {
+
+GraphState& State() {
+  static GraphState state;
+  return state;
+}
+
+int FillColourAt(int x, int y) {
+  const GraphState& st = State();
+  if (st.fill_pattern == kHatchFill) {
+    // Our hatch: a grid of lines every fourth pixel, in the fill colour over black.
+    return (x % 4 == 0 || y % 4 == 0) ? st.fill_colour : 0;
+  }
+  return st.fill_colour;
+}
+
+void FillSpan(Screen& s, int x1, int x2, int y) {
+  const GraphState& st = State();
+  uint8_t* row = &s.pixels[y * kScreenWidth];
+  if (st.fill_pattern == kHatchFill) {
+    for (int x = x1; x <= x2; ++x) row[x] = static_cast<uint8_t>(FillColourAt(x, y));
+  } else {
+    std::fill(row + x1, row + x2 + 1, static_cast<uint8_t>(st.fill_colour & 15));
+  }
+}
+
+}  // namespace graph_detail
+
+using graph_detail::State;
+
+Screen& TheScreen() {
+  static Screen screen;
+  return screen;
+}
+
+void ResetGraphics() {
+  Screen& s = TheScreen();
+  s.pixels.fill(0);
+  ++s.version;
+  const bool open = State().open;
+  State() = graph_detail::GraphState{};
+  State().open = open;
+}
+
+void InitGraph(int& driver, int& mode, std::string_view /*driver_path*/) {
+  const int result = TheBackend().OpenDisplay();
+  State().result = result;
+  if (result != grOk) {
+    driver = result;
+    return;
+  }
+  driver = 3;  // EGA
+  mode = 1;    // its high-resolution mode, 640 x 350
+  ResetGraphics();
+  State().open = true;
+}
+
+int GraphResult() {
+  const int result = State().result;
+  State().result = grOk;
+  return result;
+}
+
+std::string GraphErrorMsg(int code) {
+  switch (code) {
+    case grOk:
+      return "No error";
+    case grNotDetected:
+      return "Graphics hardware not detected";
+    case grFileNotFound:
+      return "Device driver file not found";
+    case grInvalidDriver:
+      return "Invalid device driver file";
+    case grNoLoadMem:
+      return "Not enough memory to load driver";
+    default:
+      return "Graphics error (" + std::to_string(code) + ")";
+  }
+}
+
+void CloseGraph() {
+  if (!State().open) return;
+  State().open = false;
+  TheBackend().CloseDisplay();
+}
+
+int GetMaxX() { return kScreenWidth - 1; }
+int GetMaxY() { return kScreenHeight - 1; }
+
+void SetColor(int colour) { State().colour = colour & 15; }
+
+void SetFillStyle(int pattern, int colour) {
+  State().fill_pattern = pattern;
+  State().fill_colour = colour & 15;
+}
+
+void PutPixel(int x, int y, int colour) {
+  if (!Screen::Inside(x, y)) return;
+  Screen& s = TheScreen();
+  graph_detail::Plot(s, x, y, colour);
+  ++s.version;
+}
+
+int GetPixel(int x, int y) { return Screen::Inside(x, y) ? TheScreen().At(x, y) : 0; }
+
+void Bar(int x1, int y1, int x2, int y2) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min(x2, kScreenWidth - 1);
+  y2 = std::min(y2, kScreenHeight - 1);
+  if (x1 > x2 || y1 > y2) return;
+  Screen& s = TheScreen();
+  for (int y = y1; y <= y2; ++y) graph_detail::FillSpan(s, x1, x2, y);
+  ++s.version;
+}
+
+}  // namespace zm

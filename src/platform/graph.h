@@ -1,0 +1,76 @@
+#pragma once
+
+// Our own graphics layer with the operations the game was written against: one 16-colour
+// palette-indexed screen in memory, a current colour, fill style and text style. Drawing never
+// touches the backend; the screen is shown when the program next waits (see system.h).
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/screen.h"
+
+namespace zm {
+
+// GraphResult codes.
+inline constexpr int grOk = 0;
+inline constexpr int grNotDetected = -2;
+inline constexpr int grFileNotFound = -3;
+inline constexpr int grInvalidDriver = -4;
+inline constexpr int grNoLoadMem = -5;
+inline constexpr int grError = -11;
+
+// Fill patterns used by the game.
+inline constexpr int kSolidFill = 1;
+inline constexpr int kHatchFill = 7;
+
+// Fonts and directions of SetTextStyle.
+inline constexpr int kDefaultFont = 0;
+inline constexpr int kTriplexFont = 1;
+inline constexpr int kGothicFont = 4;
+inline constexpr int kHorizDir = 0;
+inline constexpr int kVertDir = 1;
+
+// Opens the display through the current backend. driver 0 asks for detection; the detected
+// adapter is always EGA in its 640 x 350 mode. The outcome is read with GraphResult.
+void InitGraph(int& driver, int& mode, std::string_view driver_path);
+int GraphResult();  // the last InitGraph outcome; reading it resets it to grOk
+std::string GraphErrorMsg(int code);
+void CloseGraph();
+
+int GetMaxX();
+int GetMaxY();
+
+void SetColor(int colour);
+void SetFillStyle(int pattern, int colour);
+void SetTextStyle(int font, int direction, int size);
+
+void PutPixel(int x, int y, int colour);  // clipped
+int GetPixel(int x, int y);               // 0 outside the screen
+
+// Filled rectangle, borders included, no outline, corners in either order, clipped.
+void Bar(int x1, int y1, int x2, int y2);
+void Rectangle(int x1, int y1, int x2, int y2);
+void Line(int x1, int y1, int x2, int y2);
+// Angles in degrees counter-clockwise from 3 o'clock, y down. Arc scales its vertical radius
+// by the 640 x 350 pixel aspect ratio (0.775).
+void Arc(int x, int y, int start_angle, int end_angle, int radius);
+void Ellipse(int x, int y, int start_angle, int end_angle, int x_radius, int y_radius);
+void FillEllipse(int x, int y, int x_radius, int y_radius);
+// Fills the region around (x, y) bounded by pixels of `border`, with the current fill style.
+void FloodFill(int x, int y, int border);
+
+// Text in code page 866 bytes, its top-left corner at (x, y) in the current text style.
+void OutTextXY(int x, int y, std::string_view cp866);
+
+// Saving and restoring a rectangle (copy mode).
+std::size_t ImageSize(int x1, int y1, int x2, int y2);
+void GetImage(int x1, int y1, int x2, int y2, void* buffer);
+void PutImage(int x, int y, const void* buffer);
+
+// Clears the screen to black and puts colour, fill and text style back to their defaults.
+// InitGraph does this; tests call it to start from a fresh screen.
+void ResetGraphics();
+
+}  // namespace zm

@@ -1,0 +1,43 @@
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/headless/headless_backend.h"
+
+namespace zm {
+
+bool WritePng(const Screen& screen, const std::string& path) {
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file.get());
+  png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 4, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[kColours];
+  for (int i = 0; i < kColours; ++i) {
+    palette[i].red = static_cast<png_byte>(kPalette[i] >> 16);
+    palette[i].green = static_cast<png_byte>(kPalette[i] >> 8);
+    palette[i].blue = static_cast<png_byte>(kPalette[i]);
+  }
+  png_set_PLTE(png, info, palette, kColours);
+  png_write_info(png, info);
+  png_byte row[kScreenWidth / 2];
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; x += 2) {
+      row[x / 2] = static_cast<png_byte>((screen.At(x, y) << 4) | screen.At(x + 1, y));
+    }
+    png_write_row(png, row);
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace zm

@@ -1,0 +1,100 @@
+#include "platform/system.h"
+
+#include <cstdlib>
+#include <optional>
+
+#include "platform/backend.h"
+#include "platform/screen.h"
+
+namespace zm {
+
+namespace {
+
+Backend* g_backend = nullptr;
+uint64_t g_presented_version = ~uint64_t{0};
+std::optional<uint8_t> g_pending_scan;  // second character of an extended key
+uint64_t g_random_state = 0x853c49e6748fea9bULL;
+
+// splitmix64: small, fast, and the same sequence on every machine for a given seed.
+uint64_t NextRandom() {
+  uint64_t z = (g_random_state += 0x9E3779B97F4A7C15ULL);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
+}
+
+}  // namespace
+
+void SetBackend(Backend* backend) {
+  g_backend = backend;
+  g_presented_version = ~uint64_t{0};
+  g_pending_scan.reset();
+}
+
+Backend& TheBackend() {
+  if (g_backend == nullptr) std::abort();  // a programming error: no backend installed
+  return *g_backend;
+}
+
+void PresentIfChanged() {
+  const Screen& screen = TheScreen();
+  if (screen.version == g_presented_version) return;
+  g_presented_version = screen.version;
+  TheBackend().Present(screen);
+}
+
+void Sound(uint32_t hz) { TheBackend().Speaker(hz); }
+void NoSound() { TheBackend().Speaker(0); }
+
+void Delay(uint32_t ms) {
+  PresentIfChanged();
+  TheBackend().SleepMs(ms);
+}
+
+bool KeyPressed() {
+  if (g_pending_scan) return true;
+  PresentIfChanged();
+  return TheBackend().KeyWaiting();
+}
+
+uint8_t ReadKey() {
+  if (g_pending_scan) {
+    const uint8_t scan_code = *g_pending_scan;
+    g_pending_scan.reset();
+    return scan_code;
+  }
+  PresentIfChanged();
+  const KeyCode key = TheBackend().ReadKey();
+  if (key & kExtendedKey) {
+    g_pending_scan = static_cast<uint8_t>(key & 0xFF);
+    return 0;
+  }
+  return static_cast<uint8_t>(key);
+}
+
+void ResetKeyboard() { g_pending_scan.reset(); }
+
+void Randomize() { RandSeed(TheBackend().ClockSeed()); }
+
+void RandSeed(uint64_t seed) { g_random_state = seed; }
+
+uint32_t Random(uint32_t n) {
+  if (n == 0) return 0;
+  // Rejection keeps every value equally likely.
+  const uint64_t limit = UINT64_MAX - UINT64_MAX % n;
+  uint64_t r;
+  do {
+    r = NextRandom();
+  } while (r >= limit);
+  return static_cast<uint32_t>(r % n);
+}
+
+void ConsoleWriteLine(std::string_view cp866) { TheBackend().WriteConsoleLine(cp866); }
+std::string ConsoleReadLine() { return TheBackend().ReadConsoleLine(); }
+
+void ExitProcess(int code) {
+  TheBackend().Exit(code);
+  std::abort();  // a backend whose Exit returned broke its promise
+}
+
+}  // namespace zm

@@ -1,0 +1,39 @@
+#pragma once
+
+// Speaker, delay, keyboard, random numbers, console and exit, as the game uses them. Every
+// wait (key read, key test, delay) first shows the screen if it changed.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zm {
+
+void Sound(uint32_t hz);  // starts a tone; it sounds until the next tone or NoSound
+void NoSound();
+void Delay(uint32_t ms);
+
+// True when a key is waiting. An extended key counts as two characters: 0, then its scan code.
+bool KeyPressed();
+// One character, waiting for a key if none is there.
+uint8_t ReadKey();
+
+// Seeds the generator from the backend's clock.
+void Randomize();
+// Seeds the generator with a known value (tests, the headless runner).
+void RandSeed(uint64_t seed);
+// A uniform integer 0..n-1 (0 when n is 0).
+uint32_t Random(uint32_t n);
+
+void ConsoleWriteLine(std::string_view cp866);
+std::string ConsoleReadLine();
+
+[[noreturn]] void ExitProcess(int code);
+
+// Shows the screen through the backend if it changed since it was last shown.
+void PresentIfChanged();
+
+// Forgets a half-read extended key (a fresh run in the same process).
+void ResetKeyboard();
+
+}  // namespace zm
