@@ -21,9 +21,8 @@ inline constexpr KeyCode kExtendedKey = 0x100;
 namespace scan {
 inline constexpr uint8_t kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65,
                          kF8 = 66, kF9 = 67, kF10 = 68;
-inline constexpr uint8_t kHome = 71, kUp = 72, kPageUp = 73, kLeft = 75, kCentre = 76,
-                         kRight = 77, kEnd = 79, kDown = 80, kPageDown = 81, kInsert = 82,
-                         kDelete = 83;
+inline constexpr uint8_t kHome = 71, kUp = 72, kPageUp = 73, kLeft = 75, kCentre = 76, kRight = 77,
+                         kEnd = 79, kDown = 80, kPageDown = 81, kInsert = 82, kDelete = 83;
 }  // namespace scan
 
 // Thrown by a backend's Exit where ending the process is not wanted (the headless backend), so

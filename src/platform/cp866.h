@@ -30,8 +30,8 @@ constexpr int Next(const char* s, std::size_t n, std::size_t& i) {
   const unsigned cp = ((b0 & 0x1Fu) << 6) | (b1 & 0x3Fu);
   if (cp >= 0x410 && cp <= 0x43F) return static_cast<int>(0x80 + (cp - 0x410));  // А..п
   if (cp >= 0x440 && cp <= 0x44F) return static_cast<int>(0xE0 + (cp - 0x440));  // р..я
-  if (cp == 0x401) return 0xF0;                                                    // Ё
-  if (cp == 0x451) return 0xF1;                                                    // ё
+  if (cp == 0x401) return 0xF0;                                                  // Ё
+  if (cp == 0x451) return 0xF1;                                                  // ё
   return -1;
 }
 

@@ -13,8 +13,8 @@ std::string CheckBoardInvariants(const GameState& g) {
       const std::string at = "(" + std::to_string(r) + ", " + std::to_string(c) + ")";
       if (owner > 2) return "owner " + std::to_string(owner) + " at " + at;
       if ((owner == 0) != (count == 0)) {
-        return "owner " + std::to_string(owner) + " with count " + std::to_string(count) +
-               " at " + at;
+        return "owner " + std::to_string(owner) + " with count " + std::to_string(count) + " at " +
+               at;
       }
       on_board[owner] += count;
     }

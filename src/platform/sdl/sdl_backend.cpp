@@ -28,19 +28,44 @@ struct SdlBackend::Impl {
     if (e.type != SDL_KEYDOWN) return;
     KeyCode k = 0;
     switch (e.key.keysym.scancode) {
-      case SDL_SCANCODE_ESCAPE: k = 27; break;
-      case SDL_SCANCODE_SPACE: k = 32; break;
-      case SDL_SCANCODE_TAB: k = 9; break;
-      case SDL_SCANCODE_RETURN: k = 13; break;
-      case SDL_SCANCODE_F1: k = kExtendedKey | scan::kF1; break;
-      case SDL_SCANCODE_F9: k = kExtendedKey | scan::kF9; break;
-      case SDL_SCANCODE_UP: k = kExtendedKey | scan::kUp; break;
-      case SDL_SCANCODE_DOWN: k = kExtendedKey | scan::kDown; break;
-      case SDL_SCANCODE_LEFT: k = kExtendedKey | scan::kLeft; break;
-      case SDL_SCANCODE_RIGHT: k = kExtendedKey | scan::kRight; break;
-      case SDL_SCANCODE_HOME: k = kExtendedKey | scan::kHome; break;
-      case SDL_SCANCODE_END: k = kExtendedKey | scan::kEnd; break;
-      default: break;
+      case SDL_SCANCODE_ESCAPE:
+        k = 27;
+        break;
+      case SDL_SCANCODE_SPACE:
+        k = 32;
+        break;
+      case SDL_SCANCODE_TAB:
+        k = 9;
+        break;
+      case SDL_SCANCODE_RETURN:
+        k = 13;
+        break;
+      case SDL_SCANCODE_F1:
+        k = kExtendedKey | scan::kF1;
+        break;
+      case SDL_SCANCODE_F9:
+        k = kExtendedKey | scan::kF9;
+        break;
+      case SDL_SCANCODE_UP:
+        k = kExtendedKey | scan::kUp;
+        break;
+      case SDL_SCANCODE_DOWN:
+        k = kExtendedKey | scan::kDown;
+        break;
+      case SDL_SCANCODE_LEFT:
+        k = kExtendedKey | scan::kLeft;
+        break;
+      case SDL_SCANCODE_RIGHT:
+        k = kExtendedKey | scan::kRight;
+        break;
+      case SDL_SCANCODE_HOME:
+        k = kExtendedKey | scan::kHome;
+        break;
+      case SDL_SCANCODE_END:
+        k = kExtendedKey | scan::kEnd;
+        break;
+      default:
+        break;
     }
     if (k != 0 && keys.size() < 15) keys.push_back(k);
   }

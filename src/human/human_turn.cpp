@@ -1,14 +1,9 @@
-// Placeholder: the human player arrives with the screen and whole-game work. Until then the
-// turn waits for Esc.
+// Placeholder until the human's turn arrives: it waits for Esc.
 #include "human/human.h"
 #include "platform/graph.h"
 #include "platform/system.h"
 
 namespace zm {
-
-void MoveCursor(std::string_view) {}
-void ClearCursorStrips() {}
-void ShowHelp() {}
 
 void HumanTurn() {
   for (;;) {

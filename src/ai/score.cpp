@@ -1,9 +1,8 @@
-// Placeholder: the computer player arrives with the rules and whole-game work.
+// Placeholder until the computer's scoring terms arrive: a move scores its base weight.
 #include "ai/ai.h"
 
 namespace zm {
 
 int16_t ScoreComputerMove(int16_t score) { return score; }
-void ComputerTurn() {}
 
 }  // namespace zm
