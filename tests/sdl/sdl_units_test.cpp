@@ -2,6 +2,7 @@
 #include <SDL_keyboard.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -107,6 +108,29 @@ TEST(Scaler, WindowIsBlackAroundThePicture) {
   }
   EXPECT_TRUE(ScaleToWindow(s, 0, 0).empty());
   EXPECT_EQ(ScaleToWindow(s, 1, 1).size(), 1u);  // a tiny window still gets a pixel
+}
+
+TEST(Scaler, PartialUpdateMatchesAFreshScale) {
+  // After a small change only a band of rows is redone; the window must still be exactly what
+  // scaling the new screen from scratch gives, and the band must cover every changed row.
+  Screen s = TestScreen();
+  Scaler scaler;
+  scaler.Resize(1000, 700);
+  EXPECT_EQ(scaler.Scale(s).count, 700);  // first time: everything, letterbox included
+  EXPECT_EQ(scaler.Scale(s).count, 0);    // nothing changed
+  for (int y = 120; y <= 123; ++y) s.pixels[y * kScreenWidth + 500] = 13;
+  const RowBand band = scaler.Scale(s);
+  const std::vector<uint32_t> fresh = ScaleToWindow(s, 1000, 700);
+  EXPECT_EQ(scaler.Pixels(), fresh);
+  const std::vector<uint32_t> before = ScaleToWindow(TestScreen(), 1000, 700);
+  for (int y = 0; y < 700; ++y) {
+    const bool changed = !std::equal(fresh.data() + y * 1000, fresh.data() + (y + 1) * 1000,
+                                     before.data() + y * 1000);
+    if (changed) {
+      EXPECT_TRUE(y >= band.first && y < band.first + band.count) << y;
+    }
+  }
+  EXPECT_LT(band.count, 20);
 }
 
 // Every key the game reads, by the scancode of the key, with Num Lock off.

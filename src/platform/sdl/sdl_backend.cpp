@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <iostream>
 #include <vector>
@@ -47,8 +48,7 @@ struct SdlBackend::Impl {
   // The last screen shown and its scaled picture, kept to repaint on expose and resize.
   Screen shown{};
   bool have_shown = false;
-  std::vector<uint32_t> frame;
-  int frame_w = 0, frame_h = 0;
+  Scaler scaler;
   uint64_t last_present_ms = 0;
   // Set while a Present that a delay may follow is the latest call; see SleepMs.
   uint64_t present_began_ms = 0;
@@ -87,7 +87,7 @@ struct SdlBackend::Impl {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
       case SDL_WINDOWEVENT_SHOWN:
       case SDL_WINDOWEVENT_RESTORED:
-        Repaint();
+        Repaint(true);
         break;
       default:
         break;
@@ -114,26 +114,44 @@ struct SdlBackend::Impl {
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
                       SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    Repaint();
+    Repaint(true);
   }
 
-  // Copies the last picture to the window, rescaling it if the window changed size. The
-  // window surface is a plain buffer in memory: no renderer, no GPU, the same pixels everywhere.
-  void Repaint() {
+  // Brings the window up to date with the last screen shown. The window surface is a plain
+  // buffer in memory: no renderer, no GPU, the same pixels on every machine. Only the rows
+  // that changed are copied unless `whole` (the window was uncovered or resized).
+  void Repaint(bool whole) {
     if (window == nullptr) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) return;
-    if (surface->w != frame_w || surface->h != frame_h || frame.empty()) {
-      frame_w = surface->w;
-      frame_h = surface->h;
-      frame = have_shown ? ScaleToWindow(shown, frame_w, frame_h)
-                         : std::vector<uint32_t>(size_t(frame_w) * frame_h, 0xFF000000u);
+    if (surface->w != scaler.Width() || surface->h != scaler.Height()) {
+      scaler.Resize(surface->w, surface->h);
+      whole = true;
     }
+    RowBand band = have_shown ? scaler.Scale(shown) : RowBand{};
+    if (whole) band = {0, surface->h};
+    if (band.count == 0) return;
+    CopyRows(surface, band);
+    const SDL_Rect rect{0, band.first, surface->w, band.count};
+    SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+  }
+
+  void CopyRows(SDL_Surface* surface, RowBand band) {
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    SDL_ConvertPixels(frame_w, frame_h, SDL_PIXELFORMAT_ARGB8888, frame.data(), frame_w * 4,
-                      surface->format->format, surface->pixels, surface->pitch);
+    const int w = scaler.Width();
+    const uint32_t* src = scaler.Pixels().data() + static_cast<size_t>(band.first) * w;
+    uint8_t* dst = static_cast<uint8_t*>(surface->pixels) + band.first * surface->pitch;
+    const Uint32 format = surface->format->format;
+    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+      // The usual case: the same bytes in memory (the X server ignores the alpha byte).
+      for (int y = 0; y < band.count; ++y) {
+        std::memcpy(dst + y * surface->pitch, src + static_cast<size_t>(y) * w, w * 4);
+      }
+    } else {
+      SDL_ConvertPixels(w, band.count, SDL_PIXELFORMAT_ARGB8888, src, w * 4, format, dst,
+                        surface->pitch);
+    }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(window);
   }
 
   void Poll() {
@@ -206,8 +224,7 @@ void SdlBackend::Present(const Screen& screen) {
   }
   impl_->shown = screen;
   impl_->have_shown = true;
-  impl_->frame.clear();  // the picture changed: rescale
-  impl_->Repaint();
+  impl_->Repaint(false);
   impl_->last_present_ms = SDL_GetTicks64();
   impl_->present_began_ms = began;
 }
