@@ -1,7 +1,8 @@
 // A small program for the window tests: opens the real SDL window, shows a known picture drawn
 // through the graph API, then waits the way the game does, as the first argument says:
-//   picture W H FILE  window of W x H; writes what the window must show to FILE (PPM), prints
-//                     "ready", then prints the code of each key read until Esc
+//   picture PREFIX WxH...  window of the first size; for every size writes what a window of
+//                     that size must show to PREFIX-WxH.ppm, then prints the code of each key
+//                     read until Esc
 //   key               waits for a key
 //   delay             waits 60 s in a delay
 //   poll              draws and tests for a key in a tight loop, as the title animation does
@@ -58,9 +59,10 @@ int main(int argc, char** argv) {
   options.window_width = 800;
   options.window_height = 600;
   if (mode == "picture") {
-    if (argc < 5) return 2;
-    options.window_width = std::atoi(argv[2]);
-    options.window_height = std::atoi(argv[3]);
+    if (argc < 4 ||
+        std::sscanf(argv[3], "%dx%d", &options.window_width, &options.window_height) != 2) {
+      return 2;
+    }
   }
   SdlBackend backend(options);
   SetBackend(&backend);
@@ -72,9 +74,11 @@ int main(int argc, char** argv) {
   Delay(300);  // lets the window map and handles its first expose
 
   if (mode == "picture") {
-    if (!WritePpm(ScaleToWindow(TheScreen(), options.window_width, options.window_height),
-                  options.window_width, options.window_height, argv[4])) {
-      return 2;
+    for (int i = 3; i < argc; ++i) {
+      int w = 0, h = 0;
+      std::sscanf(argv[i], "%dx%d", &w, &h);
+      const std::string path = std::string(argv[2]) + "-" + argv[i] + ".ppm";
+      if (!WritePpm(ScaleToWindow(TheScreen(), w, h), w, h, path.c_str())) return 2;
     }
     Ready();
     for (;;) {

@@ -46,17 +46,43 @@ wait_exit() {
 
 window_id() { xdotool search --name '^Zemmat$' | head -n 1; }
 
-# 1. The picture: a window wider than 4:3, so the letterbox is part of the comparison.
-start picture 900 600 "$out/expected.ppm"
-id=$(window_id)
-xwd -silent -id "$id" -out "$out/shot.xwd"
-convert "xwd:$out/shot.xwd" "$out/shot.png"
-size=$(identify -format '%wx%h' "$out/shot.png")
-[ "$size" = 900x600 ] || fail "window is $size, not 900x600"
-diff_pixels=$(compare -metric AE "$out/expected.ppm" "$out/shot.png" "$out/diff.png" 2>&1)
-[ "$diff_pixels" = 0 ] || fail "screenshot differs from the scaler's picture in $diff_pixels pixels (see $out)"
+# Takes a screenshot of the window and compares it with the scaler's picture for `size`.
+check_picture() {
+  local size=$1
+  xwd -silent -id "$id" -out "$out/shot.xwd"
+  convert "xwd:$out/shot.xwd" "$out/shot-$size.png"
+  local shot_size
+  shot_size=$(identify -format '%wx%h' "$out/shot-$size.png")
+  if [ "$shot_size" != "$size" ]; then
+    fail "window is $shot_size, not $size"
+    return
+  fi
+  local diff
+  diff=$(compare -metric AE "$out/expected-$size.ppm" "$out/shot-$size.png" "$out/diff-$size.png" 2>&1)
+  [ "$diff" = 0 ] || fail "window of $size differs from the scaler's picture in $diff pixels (see $out)"
+}
 
-# 2. Keys, by their position on the keyboard, with Num Lock off; Alt+Enter is the window's.
+# Waits up to 5 s for the window to take `size`.
+wait_size() {
+  for _ in $(seq 50); do
+    [ "$(xdotool getwindowgeometry "$id" | awk '/Geometry/ {print $2}')" = "$1" ] && return
+    sleep 0.1
+  done
+}
+
+# 1. The picture, in a window wider than 4:3 so the letterbox counts too, and again after the
+# window was made taller than 4:3 while the program waits for a key.
+start picture "$out/expected" 900x600 700x700
+id=$(window_id)
+check_picture 900x600
+xdotool windowsize "$id" 700 700
+wait_size 700x700
+sleep 0.3
+check_picture 700x700
+
+# 2. Keys, by their position on the keyboard, with Num Lock off. Alt+Enter is the window's
+# (full screen needs a window manager, which this X server lacks; here it must only not
+# reach the game).
 xdotool windowfocus --sync "$id"
 xdotool key --delay 50 Tab F1 KP_Left Up a shift+a alt+Return space Escape
 wait_exit
