@@ -2,6 +2,7 @@
 #include "platform/system.h"
 #include "rules/game_state.h"
 #include "rules/rules.h"
+#include "shell/observer.h"
 #include "shell/shell.h"
 
 namespace zm {
@@ -22,6 +23,9 @@ void RollDice() {
   g.MovesThisTurn = 2;
   g.RolledDie1 = static_cast<uint8_t>(Random(6) + 1);
   g.RolledDie2 = static_cast<uint8_t>(Random(6) + 1);
+  Observer().OnRawRoll(g.RolledDie1, g.RolledDie2);
+  const uint8_t raw1 = g.RolledDie1;
+  const uint8_t raw2 = g.RolledDie2;
 
   // kept on purpose: the second value is taken against the already lowered first one, so a
   // roll whose first value is larger becomes a double of the second, and others stay as rolled.
@@ -39,6 +43,7 @@ void RollDice() {
     g.Dice[4] = g.RolledDie1;
     g.MovesThisTurn = 4;
   }
+  Observer().OnRoll(raw1, raw2);
 }
 
 }  // namespace zm
