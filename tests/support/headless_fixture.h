@@ -24,8 +24,9 @@ class HeadlessTest : public ::testing::Test {
     ResetKeyboard();
     Game = GameState{};
   }
-  // The backend stays installed after the test: nothing may run without one, and the next
-  // test installs its own.
+  // The backend dies with the fixture; a later use without a fresh one should stop loudly
+  // rather than reach a dead object.
+  void TearDown() override { SetBackend(nullptr); }
 };
 
 }  // namespace zm
