@@ -329,9 +329,8 @@ std::size_t ImageSize(int x1, int y1, int x2, int y2) {
   return kImageHeader + w * h;
 }
 
-// Pixels of the rectangle that lie off the screen are saved as black. The rectangle must be at
-// most 65535 pixels wide and high, which any rectangle touching the screen can be cut down to
-// by the caller; wider ones are cut here.
+// Pixels of the rectangle that lie off the screen are saved as black. A side longer than the
+// header can hold (65535) is cut short; ImageSize still gives room for the whole rectangle.
 void GetImage(int x1, int y1, int x2, int y2, void* buffer) {
   NormaliseCorners(x1, y1, x2, y2);
   const int w = static_cast<int>(std::min<int64_t>(int64_t{x2} - x1 + 1, 0xFFFF));
