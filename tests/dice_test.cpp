@@ -48,7 +48,8 @@ std::vector<std::pair<int, int>> YellowNear(const BoardTest::Pixels& screen, int
 void ExpectBoxes(const BoardTest::Pixels& screen, int top, int colour) {
   for (int y = top - 1; y <= top + 26; ++y) {
     for (int x = 519; x <= 611; ++x) {
-      const bool inside = y >= top && y <= top + 25 && ((x >= 520 && x <= 550) || x >= 580);
+      const bool inside =
+          y >= top && y <= top + 25 && ((x >= 520 && x <= 550) || (x >= 580 && x <= 610));
       const int got = screen[y * kScreenWidth + x];
       if (inside) {
         ASSERT_TRUE(got == colour || (colour == 1 && got == 14)) << x << "," << y << ": " << got;

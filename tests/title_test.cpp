@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -98,7 +99,8 @@ TEST_F(Title, KeysEndEachPhaseOneCharacterAtATime) {
     ScriptKeys(b, c.keys);
     RandSeed(99);
     ShowTitle();
-    EXPECT_EQ(Random(1u << 30), Replay(99, c.ellipses, c.words).next);
+    const uint32_t next = Random(1u << 30);
+    EXPECT_EQ(next, Replay(99, c.ellipses, c.words).next);
     EXPECT_EQ(Hz(b), RisingTones(c.ellipses));
     b.SleepMs(50);
     EXPECT_EQ(b.Tones().back().length_ms, 0u) << "the tone must stop before the title";
@@ -165,7 +167,9 @@ TEST_F(Title, NewGameShowsTheBoardWithBothHeads) {
   EXPECT_TRUE(MatchesGolden(TheScreen(), "new_game"));
   // The README picture: ZEMMAT_WRITE_DOCS=1 writes docs/board.png from this board.
   if (const char* docs = std::getenv("ZEMMAT_WRITE_DOCS"); docs != nullptr && *docs != '\0') {
-    EXPECT_TRUE(WritePng(TheScreen(), std::string(ZEMMAT_SOURCE_DIR) + "/docs/board.png"));
+    const std::filesystem::path dir = std::filesystem::path(ZEMMAT_SOURCE_DIR) / "docs";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(WritePng(TheScreen(), (dir / "board.png").string()));
   }
 }
 

@@ -36,10 +36,15 @@ class BoardTest : public HeadlessTest {
   static void PutStack(int row, int col, uint8_t player, uint8_t count) {
     Game.PointOwner[row][col] = count > 0 ? player : 0;
     Game.PointCount[row][col] = count;
-    const uint8_t mover = Game.CurrentPlayer;
+    // Drawn as a new game draws its heads: no move trace.
+    const GameState saved = Game;
     Game.CurrentPlayer = player;
+    Game.BestFromRow = 1;
+    Game.BestToRow = 2;
     DrawStack(row, col, count);
-    Game.CurrentPlayer = mover;
+    Game.CurrentPlayer = saved.CurrentPlayer;
+    Game.BestFromRow = saved.BestFromRow;
+    Game.BestToRow = saved.BestToRow;
   }
 
   static int Px(int x, int y) { return TheScreen().At(x, y); }
