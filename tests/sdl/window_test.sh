@@ -98,5 +98,12 @@ for mode in key delay poll; do
   [ "$code" = 0 ] || fail "closing the window during '$mode' gave $code"
 done
 
+# 4. No sound device: the game still runs, and says so once on stderr.
+SDL_AUDIODRIVER=no-such-driver start key
+"$close_window" Zemmat
+wait_exit
+[ "$code" = 0 ] || fail "without sound, closing the window gave $code"
+[ "$(grep -c 'no sound' "$out/stderr")" = 1 ] || fail "stderr without sound: $(cat "$out/stderr")"
+
 [ "$failures" = 0 ] && echo "all window checks passed"
 exit "$failures"
