@@ -45,8 +45,9 @@ int64_t ToneGenerator::SampleAt(int64_t at_us) const {
 
 // Maps time to samples so that the buffer asked for now starts `latency_us_` after the
 // present moment: a change stamped now then lands a latency later, in some buffer still to
-// come. The first anchoring after a silence also keeps the first queued change at or after
-// sample 0, so that a tone that waited for the device still gets its full length.
+// come. When a freshly opened device asks for its first buffer later than that, the mapping
+// moves back (by at most the slack) so that the tone that waited for it starts at sample 0
+// with its full length rather than losing its beginning.
 void ToneGenerator::Anchor(int64_t now_us) {
   anchor_us_ = now_us - latency_us_ - position_ * kMicro / rate_;
   if (!anchored_) {
