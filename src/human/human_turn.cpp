@@ -1,17 +1,174 @@
-// Placeholder until the human's turn arrives: it waits for Esc.
+#include "draw/draw.h"
 #include "human/human.h"
+#include "platform/backend.h"
 #include "platform/graph.h"
 #include "platform/system.h"
+#include "rules/game_state.h"
+#include "rules/rules.h"
+#include "shell/observer.h"
+#include "shell/shell.h"
 
 namespace zm {
 
-void HumanTurn() {
-  for (;;) {
-    if (ReadKey() == 27) {
-      CloseGraph();
-      ExitProcess(0);
+namespace {
+
+constexpr uint8_t kEsc = 27;
+constexpr uint8_t kTab = 9;
+constexpr uint8_t kSpace = 32;
+
+// Shows Dice[2], Dice[1] as the new order; ShowDice stores them back as Dice[1], Dice[2].
+void ExchangeDice(SwapBy by) {
+  GameState& g = Game;
+  g.RolledDie1 = g.Dice[2];
+  g.RolledDie2 = g.Dice[1];
+  ShowDice();
+  Observer().OnSwap(by);
+}
+
+// True when some point has a legal move with DieValue. Leaves FromRow/FromCol on the first
+// such point, or on (2, 12) when there is none.
+bool AnyLegalMove() {
+  GameState& g = Game;
+  for (uint8_t row = 1; row <= kRows; ++row) {
+    for (uint8_t col = 1; col <= kColumns; ++col) {
+      g.FromRow = row;
+      g.FromCol = col;
+      CheckMove();
+      if (g.MoveIsLegal) return true;
     }
   }
+  return false;
+}
+
+// Space: judges the point under the cursor; an accepted move is drawn and carried out.
+bool TryMove(uint8_t& last_row, uint8_t& last_col) {
+  GameState& g = Game;
+  CheckMove();
+  if (!g.MoveIsLegal || g.BearingOff) AllowLargerDieBearOff();
+  if (!g.MoveIsLegal) {
+    RisingJingle();
+    return false;
+  }
+  ClearCursorStrips();
+  EraseStack(g.FromRow, g.FromCol);
+  g.StackHeight = g.PointCount[g.FromRow][g.FromCol];
+  if (g.StackHeight > 1) DrawStack(g.FromRow, g.FromCol, g.StackHeight - 1);
+  if (!g.BearingOff) {
+    g.StackHeight = g.PointCount[g.ToRow][g.ToCol];
+    DrawStack(g.ToRow, g.ToCol, g.StackHeight + 1);
+  }
+  last_row = g.ToRow;
+  last_col = g.ToCol;
+  Observer().OnMove();
+  ExecuteMove();
+  return true;
+}
+
+enum class KeyOutcome { kAgain, kMoved, kEndTurn };
+
+// The second code of an extended key.
+KeyOutcome ExtendedKey(uint8_t code) {
+  GameState& g = Game;
+  switch (code) {
+    case scan::kF1:
+      ShowHelp();
+      break;
+    case scan::kLeft:
+      MoveCursor(g.FromRow == 1 ? "L" : "R");
+      break;
+    case scan::kRight:
+      MoveCursor(g.FromRow == 1 ? "R" : "L");
+      break;
+    case scan::kUp:
+    case scan::kDown:
+      MoveCursor("S");
+      break;
+    case scan::kHome:
+      MoveCursor("H");
+      break;
+    case scan::kEnd:
+      MoveCursor("E");
+      break;
+    case scan::kF9:
+      // kept on purpose: nothing is redrawn, so the cursor bar stays until the next placement.
+      return KeyOutcome::kEndTurn;
+    default:
+      break;
+  }
+  if (g.CursorNotFound) RisingJingle();
+  return KeyOutcome::kAgain;
+}
+
+// Reads keys until a move is accepted (kMoved) or F9 ends the turn (kEndTurn).
+KeyOutcome KeyLoop(uint8_t& last_row, uint8_t& last_col) {
+  GameState& g = Game;
+  for (;;) {
+    g.CursorNotFound = false;
+    g.BearingOff = false;
+    const uint8_t key = ReadKey();
+    g.DieValue = g.Dice[g.MoveIndex];
+    switch (key) {
+      case kEsc:
+        RisingJingle();
+        CloseGraph();
+        ExitProcess(0);
+      case kTab:
+        if (g.MoveIndex == 1) {
+          RisingJingle();
+          ExchangeDice(SwapBy::kTab);
+        }
+        break;
+      case kSpace:
+        if (TryMove(last_row, last_col)) return KeyOutcome::kMoved;
+        break;
+      case 0: {
+        const KeyOutcome outcome = ExtendedKey(ReadKey());
+        if (outcome != KeyOutcome::kAgain) return outcome;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void HumanTurn() {
+  GameState& g = Game;
+  g.CurrentPlayer = kHuman;
+  g.Opponent = kComputer;
+  RollDice();
+  g.HeadMoveAllowed = true;
+  const uint8_t moves = g.MovesThisTurn;
+  uint8_t last_row = 0;  // destination of the turn's previous move
+  uint8_t last_col = 0;
+  for (g.MoveIndex = 1; g.MoveIndex <= moves; ++g.MoveIndex) {
+    g.BearingOff = false;
+    g.DieValue = g.Dice[g.MoveIndex];
+    if (!AnyLegalMove() && !g.CanBearOff[kHuman]) {
+      if (g.MoveIndex != 1) {
+        TrillJingle();
+        Observer().OnTurnEnd(TurnEnd::kNoMove);
+        return;
+      }
+      // kept on purpose: the exchanged die is not checked; Space answers with a jingle if it
+      // has no move either.
+      RisingJingle();
+      ExchangeDice(SwapBy::kAuto);
+      g.DieValue = g.Dice[1];
+    }
+    if (g.MoveIndex > 1) {
+      g.ToRow = last_row;
+      g.ToCol = last_col;
+    }
+    MoveCursor(g.CanBearOff[kHuman] || g.MoveIndex == 1 ? "H" : "O");
+    if (KeyLoop(last_row, last_col) == KeyOutcome::kEndTurn) {
+      Observer().OnTurnEnd(TurnEnd::kF9);
+      return;
+    }
+  }
+  Observer().OnTurnEnd(TurnEnd::kMoves);
 }
 
 }  // namespace zm

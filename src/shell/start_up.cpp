@@ -6,6 +6,7 @@
 #include "platform/graph.h"
 #include "platform/system.h"
 #include "rules/game_state.h"
+#include "shell/observer.h"
 #include "shell/shell.h"
 
 namespace zm {
@@ -30,7 +31,9 @@ void RunProgram() {
   for (;;) {
     ++Game.TurnNumber;  // unsigned 8-bit: 255 + 1 gives 0
     ComputerTurn();
+    Observer().OnBoard();
     HumanTurn();
+    Observer().OnBoard();
   }
 }
 

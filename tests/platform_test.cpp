@@ -1,0 +1,99 @@
+// The layer above the backend seam: two-character extended keys, presenting only changed
+// screens, the recorded tones and the virtual clock, and the random numbers.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/backend.h"
+#include "platform/graph.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/system.h"
+
+namespace zm {
+namespace {
+
+class PlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetBackend(&backend);
+    ResetGraphics();
+  }
+  HeadlessBackend backend;
+};
+
+TEST_F(PlatformTest, ExtendedKeyArrivesAsZeroThenScanCode) {
+  backend.keys = {'a', KeyCode(kExtendedKey | scan::kF1), 27};
+  EXPECT_EQ(ReadKey(), 'a');
+  EXPECT_EQ(ReadKey(), 0);
+  EXPECT_TRUE(KeyPressed());  // the scan code is still waiting
+  EXPECT_EQ(ReadKey(), scan::kF1);
+  EXPECT_TRUE(KeyPressed());
+  EXPECT_EQ(ReadKey(), 27);
+  EXPECT_THROW(ReadKey(), ScriptEnd);
+}
+
+TEST_F(PlatformTest, KeyTestDoesNotConsume) {
+  int asked = 0;
+  backend.key_source = [&](bool) -> std::optional<KeyCode> {
+    return ++asked < 3 ? std::nullopt : std::optional<KeyCode>(32);
+  };
+  EXPECT_FALSE(KeyPressed());
+  EXPECT_FALSE(KeyPressed());
+  EXPECT_TRUE(KeyPressed());
+  EXPECT_TRUE(KeyPressed());
+  EXPECT_EQ(ReadKey(), 32);
+}
+
+TEST_F(PlatformTest, WaitsPresentOnlyAChangedScreen) {
+  backend.keys = {1, 2, 3};
+  ReadKey();
+  const int after_first = backend.presents;
+  ReadKey();
+  EXPECT_EQ(backend.presents, after_first);
+  SetFillStyle(kSolidFill, 4);
+  Bar(0, 0, 3, 3);
+  Delay(10);
+  EXPECT_EQ(backend.presents, after_first + 1);
+  KeyPressed();
+  EXPECT_EQ(backend.presents, after_first + 1);
+}
+
+TEST_F(PlatformTest, TonesAreRecordedWithVirtualTime) {
+  backend.now_ms = 1000;
+  Sound(500);
+  Delay(100);
+  Sound(750);
+  Delay(50);
+  NoSound();
+  Delay(2000);
+  EXPECT_EQ(backend.NowMs(), 3150u);
+  const std::vector<Tone> expected = {{1000, 500, 100}, {1100, 750, 50}};
+  EXPECT_EQ(backend.Tones(), expected);
+}
+
+TEST_F(PlatformTest, RandomIsUniformAndRepeatable) {
+  RandSeed(42);
+  std::vector<uint32_t> first;
+  for (int i = 0; i < 1000; ++i) first.push_back(Random(6));
+  RandSeed(42);
+  std::array<int, 6> counts{};
+  for (int i = 0; i < 1000; ++i) {
+    const uint32_t r = Random(6);
+    ASSERT_EQ(r, first[i]);
+    ++counts[r];
+  }
+  for (const int c : counts) EXPECT_GT(c, 120);  // about 167 each
+  EXPECT_EQ(Random(0), 0u);
+  EXPECT_EQ(Random(1), 0u);
+}
+
+TEST_F(PlatformTest, RandomizeSeedsFromTheClock) {
+  backend.clock_seed = 7;
+  Randomize();
+  const uint32_t a = Random(1000000);
+  RandSeed(7);
+  EXPECT_EQ(Random(1000000), a);
+}
+
+}  // namespace
+}  // namespace zm
