@@ -4,6 +4,7 @@
 #include "platform/graph.h"
 #include "platform/system.h"
 #include "rules/game_state.h"
+#include "shell/observer.h"
 #include "shell/shell.h"
 
 namespace zm {
@@ -38,7 +39,9 @@ void EndGame() {
   // Straight over the last board position, with no box behind it.
   SetColor(5);
   SetTextStyle(kDefaultFont, kHorizDir, 2);
-  OutTextXY(100, 160, Verdict(d));
+  const std::string_view verdict = Verdict(d);
+  OutTextXY(100, 160, verdict);
+  Observer().OnGameEnd(verdict);
 
   for (uint32_t i = 1; i <= 10; ++i) {
     Sound(i * 100);
