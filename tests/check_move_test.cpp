@@ -10,6 +10,7 @@ namespace zm {
 namespace {
 
 using test::BoardText;
+using test::ScanComputerMoves;
 using test::Score;
 using test::SetBoard;
 using test::SetMove;
@@ -157,32 +158,17 @@ TEST(CheckMove, RefusalLeavesTheBestMoveAndCount) {
   EXPECT_EQ(Game.BestToCol, 8);
 }
 
-// The computer's scan of one die: all 24 points, row 1 before row 2, lower column first.
-void Scan(uint8_t die) {
-  SetMove(2, 1, 1, die);
-  Game.LegalMoveCount = 0;
-  Game.BestScore = -200;
-  Game.BearingOff = false;
-  for (uint8_t row = 1; row <= 2; ++row) {
-    for (uint8_t col = 1; col <= 12; ++col) {
-      Game.FromRow = row;
-      Game.FromCol = col;
-      CheckMove();
-    }
-  }
-}
-
 TEST(CheckMove, EqualScoresKeepTheFirstMoveAndAHigherOneReplacesIt) {
   // (2, 7) -> (2, 8) and (2, 9) -> (2, 10) both score 5 + 6.
   SetBoard("15h . . . . . . . . . . .", ". . . . . . 2c . 2c . . 11c");
-  Scan(1);
+  ScanComputerMoves(1);
   EXPECT_EQ(Game.LegalMoveCount, 2);
   EXPECT_EQ(Game.BestScore, 11);
   EXPECT_EQ(Game.BestFromCol, 7);
   EXPECT_EQ(Game.BestToCol, 8);
 
   Game.ColumnWeight[10] = 6;  // the later move now scores one more
-  Scan(1);
+  ScanComputerMoves(1);
   EXPECT_EQ(Game.BestScore, 12);
   EXPECT_EQ(Game.BestFromCol, 9);
   EXPECT_EQ(Game.BestToCol, 10);

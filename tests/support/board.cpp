@@ -78,4 +78,18 @@ int Score(uint8_t player, uint8_t row, uint8_t col, uint8_t die) {
   return Game.BestScore;
 }
 
+void ScanComputerMoves(uint8_t die) {
+  SetMove(kComputer, 1, 1, die);
+  Game.LegalMoveCount = 0;
+  Game.BestScore = -200;
+  Game.BearingOff = false;
+  for (uint8_t row = 1; row <= kRows; ++row) {
+    for (uint8_t col = 1; col <= kColumns; ++col) {
+      Game.FromRow = row;
+      Game.FromCol = col;
+      CheckMove();
+    }
+  }
+}
+
 }  // namespace zm::test

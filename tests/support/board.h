@@ -29,4 +29,8 @@ void SetMove(uint8_t player, uint8_t row, uint8_t col, uint8_t die);
 // the move is illegal (BestScore untouched).
 int Score(uint8_t player, uint8_t row, uint8_t col, uint8_t die);
 
+// The computer's scan of one die, as its turn runs it: resets what the scan accumulates and
+// checks all 24 points, row 1 before row 2, lower column first.
+void ScanComputerMoves(uint8_t die);
+
 }  // namespace zm::test
