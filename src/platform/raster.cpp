@@ -1,17 +1,372 @@
-// Placeholder: lines, outlines, arcs, ellipses, flood fill and images arrive with the raster
-// work. They draw nothing yet.
+// Lines, outlines, arcs, ellipses, flood fill and saved images on the in-memory screen.
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
 #include "platform/graph.h"
+#include "platform/graph_state.h"
 
 namespace zm {
 
-void Line(int, int, int, int) {}
-void Rectangle(int, int, int, int) {}
-void Arc(int, int, int, int, int) {}
-void Ellipse(int, int, int, int, int, int) {}
-void FillEllipse(int, int, int, int) {}
-void FloodFill(int, int, int) {}
-std::size_t ImageSize(int, int, int, int) { return 0; }
-void GetImage(int, int, int, int, void*) {}
-void PutImage(int, int, const void*) {}
+namespace {
+
+using graph_detail::FillSpan;
+using graph_detail::State;
+
+// Counts what one operation draws, so the screen's version moves once per operation and only
+// when something landed on the screen.
+class Painter {
+ public:
+  Painter() : screen_(TheScreen()) {}
+  ~Painter() {
+    if (drawn_) ++screen_.version;
+  }
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+
+  Screen& screen() { return screen_; }
+
+  void Plot(int x, int y, int colour) {
+    if (!Screen::Inside(x, y)) return;
+    graph_detail::Plot(screen_, x, y, colour);
+    drawn_ = true;
+  }
+
+  // Fills x1..x2 of row y with the current fill style, clipped.
+  void Span(int x1, int x2, int y) {
+    if (y < 0 || y >= kScreenHeight) return;
+    x1 = std::max(x1, 0);
+    x2 = std::min(x2, kScreenWidth - 1);
+    if (x1 > x2) return;
+    FillSpan(screen_, x1, x2, y);
+    drawn_ = true;
+  }
+
+  void MarkDrawn() { drawn_ = true; }
+
+ private:
+  Screen& screen_;
+  bool drawn_ = false;
+};
+
+// Bresenham's line, every pixel clipped on its own. Lines that miss the screen altogether are
+// skipped before the walk, so far-away coordinates cost nothing.
+void DrawLine(Painter& p, int x1, int y1, int x2, int y2, int colour) {
+  if (std::max(x1, x2) < 0 || std::max(y1, y2) < 0 || std::min(x1, x2) >= kScreenWidth ||
+      std::min(y1, y2) >= kScreenHeight) {
+    return;
+  }
+  int64_t x = x1;
+  int64_t y = y1;
+  const int64_t dx = std::abs(int64_t{x2} - x1);
+  const int64_t dy = -std::abs(int64_t{y2} - y1);
+  const int sx = x1 < x2 ? 1 : -1;
+  const int sy = y1 < y2 ? 1 : -1;
+  int64_t err = dx + dy;
+  for (;;) {
+    p.Plot(static_cast<int>(x), static_cast<int>(y), colour);
+    if (x == x2 && y == y2) break;
+    const int64_t e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+// The outline of an ellipse, one quadrant, as a run of pixels per row: row dy (0 at the centre,
+// ry at the top or bottom) holds the pixels dx = lo[dy] .. hi[dy]. Every other quadrant is its
+// mirror, and a filled ellipse is the rows -hi..hi, so outline and fill always agree.
+//
+// Each column takes the pixel whose midpoint interval the curve passes through, and so does
+// each row; the union of the two is the outline. Sampling by columns alone would leave holes
+// where the curve is steep, by rows alone where it is flat; together they give a thin,
+// 8-connected, symmetric curve whose extreme pixels are exactly (+-rx, 0) and (0, +-ry).
+struct Quadrant {
+  int rx = 0;
+  int ry = 0;
+  std::vector<int> lo;
+  std::vector<int> hi;
+
+  bool Holds(int dx, int dy) const {
+    dx = std::abs(dx);
+    dy = std::abs(dy);
+    return dy <= ry && dx >= lo[dy] && dx <= hi[dy];
+  }
+};
+
+// Far beyond anything the screen can show, and small enough for the 64-bit arithmetic below.
+constexpr int kMaxRadius = 16383;
+
+// Reuses one quadrant's storage between calls.
+const Quadrant& TraceQuadrant(int rx, int ry) {
+  static Quadrant q;
+  q.rx = rx;
+  q.ry = ry;
+  q.lo.assign(static_cast<std::size_t>(ry) + 1, rx);
+  q.hi.assign(static_cast<std::size_t>(ry) + 1, 0);
+  const int64_t a2 = int64_t{rx} * rx;
+  const int64_t b2 = int64_t{ry} * ry;
+  auto add = [&](int x, int y) {
+    q.lo[y] = std::min(q.lo[y], x);
+    q.hi[y] = std::max(q.hi[y], x);
+  };
+  // Column x: the smallest y whose upper midpoint y + 1/2 lies outside the curve, i.e.
+  // a2 (2y + 1)^2 > 4 a2 b2 - 4 b2 x^2. y only falls as x grows.
+  int y = ry;
+  for (int x = 0; x <= rx; ++x) {
+    const int64_t limit = 4 * a2 * b2 - 4 * b2 * x * x;
+    while (y > 0 && a2 * (2 * y - 1) * (2 * y - 1) > limit) --y;
+    add(x, y);
+  }
+  // Row y, the same rule with the axes exchanged. x only grows as y falls.
+  int x = 0;
+  for (y = ry; y >= 0; --y) {
+    const int64_t limit = 4 * a2 * b2 - 4 * a2 * y * y;
+    while (x < rx && !(b2 * (2 * x + 1) * (2 * x + 1) > limit)) ++x;
+    add(x, y);
+  }
+  return q;
+}
+
+// The part of a full turn an arc covers, in degrees, start <= angle <= end, end - start < 360.
+struct Sweep {
+  bool full = false;
+  double start = 0;
+  double end = 0;
+
+  Sweep(int start_angle, int end_angle) {
+    if (end_angle - start_angle >= 360 || start_angle - end_angle >= 360) {
+      full = true;
+      return;
+    }
+    int s = start_angle % 360;
+    if (s < 0) s += 360;
+    int e = end_angle % 360;
+    if (e < 0) e += 360;
+    if (e < s || (e == s && end_angle != start_angle)) e += 360;
+    full = e - s >= 360;
+    start = s;
+    end = e;
+  }
+
+  bool Covers(double degrees) const {
+    constexpr double kSlack = 1e-9;
+    if (full) return true;
+    return (degrees >= start - kSlack && degrees <= end + kSlack) ||
+           (degrees + 360 >= start - kSlack && degrees + 360 <= end + kSlack);
+  }
+};
+
+// The angle of the ellipse point that pixel (dx, dy) from the centre stands for: the angle t
+// of (rx cos t, -ry sin t), in degrees 0 <= t < 360, y growing downwards. With these angles
+// 0..180 is exactly the upper half and 180..360 the lower half, both including the two
+// horizontal extremes, so the halves meet without a hole.
+double PixelAngle(int dx, int dy, int rx, int ry) {
+  const double t = std::atan2(-double(dy) * std::max(rx, 1), double(dx) * std::max(ry, 1));
+  double degrees = t * 180.0 / std::numbers::pi;
+  if (degrees < 0) degrees += 360;
+  if (degrees >= 360) degrees -= 360;
+  return degrees;
+}
+
+void DrawEllipseArc(int cx, int cy, int start_angle, int end_angle, int rx, int ry) {
+  rx = std::abs(rx);
+  ry = std::abs(ry);
+  Painter p;
+  const int colour = State().colour;
+  if (rx > kMaxRadius || ry > kMaxRadius) return;
+  // Entirely off screen: nothing to trace.
+  if (int64_t{cx} + rx < 0 || int64_t{cy} + ry < 0 || int64_t{cx} - rx >= kScreenWidth ||
+      int64_t{cy} - ry >= kScreenHeight) {
+    return;
+  }
+  const Quadrant& q = TraceQuadrant(rx, ry);
+  const Sweep sweep(start_angle, end_angle);
+  for (int dy = 0; dy <= ry; ++dy) {
+    for (int dx = q.lo[dy]; dx <= q.hi[dy]; ++dx) {
+      // Each mirror image once, also where dx or dy is 0.
+      for (int sx = 1; sx >= (dx == 0 ? 1 : -1); sx -= 2) {
+        for (int sy = 1; sy >= (dy == 0 ? 1 : -1); sy -= 2) {
+          if (!sweep.full && !sweep.Covers(PixelAngle(sx * dx, sy * dy, rx, ry))) continue;
+          p.Plot(cx + sx * dx, cy + sy * dy, colour);
+        }
+      }
+    }
+  }
+  if (sweep.full) return;
+  // The pixel at each end of a partial arc, so an arc never stops short of where it was asked
+  // to end when the outline pixel there stands a hair beyond the angle.
+  for (const int angle : {start_angle, end_angle}) {
+    const double t = angle * std::numbers::pi / 180.0;
+    const int dx = static_cast<int>(std::lround(rx * std::cos(t)));
+    const int dy = static_cast<int>(std::lround(-ry * std::sin(t)));
+    if (q.Holds(dx, dy)) p.Plot(cx + dx, cy + dy, colour);
+  }
+}
+
+// The pixel aspect ratio of the 640 x 350 screen on a 4:3 monitor, as the vertical radius of a
+// circle of horizontal radius `radius`, rounded: radius 17 gives 13.
+int AspectRadius(int radius) {
+  const int r = std::abs(radius);
+  return static_cast<int>((int64_t{r} * 775 + 500) / 1000);
+}
+
+// Image buffers: width and height as 16-bit values, then the pixels row after row, one byte
+// each.
+constexpr std::size_t kImageHeader = 4;
+
+void NormaliseCorners(int& x1, int& y1, int& x2, int& y2) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+}
+
+}  // namespace
+
+void Line(int x1, int y1, int x2, int y2) {
+  Painter p;
+  DrawLine(p, x1, y1, x2, y2, State().colour);
+}
+
+void Rectangle(int x1, int y1, int x2, int y2) {
+  Painter p;
+  const int colour = State().colour;
+  DrawLine(p, x1, y1, x2, y1, colour);
+  DrawLine(p, x2, y1, x2, y2, colour);
+  DrawLine(p, x2, y2, x1, y2, colour);
+  DrawLine(p, x1, y2, x1, y1, colour);
+}
+
+void Arc(int x, int y, int start_angle, int end_angle, int radius) {
+  DrawEllipseArc(x, y, start_angle, end_angle, radius, AspectRadius(radius));
+}
+
+void Ellipse(int x, int y, int start_angle, int end_angle, int x_radius, int y_radius) {
+  DrawEllipseArc(x, y, start_angle, end_angle, x_radius, y_radius);
+}
+
+void FillEllipse(int x, int y, int x_radius, int y_radius) {
+  const int rx = std::abs(x_radius);
+  const int ry = std::abs(y_radius);
+  Painter p;
+  if (rx > kMaxRadius || ry > kMaxRadius) return;
+  if (int64_t{x} + rx < 0 || int64_t{y} + ry < 0 || int64_t{x} - rx >= kScreenWidth ||
+      int64_t{y} - ry >= kScreenHeight) {
+    return;
+  }
+  const Quadrant& q = TraceQuadrant(rx, ry);
+  for (int dy = -ry; dy <= ry; ++dy) {
+    const int half = q.hi[std::abs(dy)];
+    p.Span(x - half, x + half, y + dy);
+  }
+}
+
+// A scanline seed fill: fill the run of the seed's row, then look for runs in the rows above
+// and below it; each run is filled once. The region is the 4-connected set of pixels that are
+// not of the border colour, as they were before the fill: a thin 8-connected outline (a line,
+// an arc) therefore holds the fill. A pattern may paint pixels in the border colour, so the
+// pixels already filled are remembered apart from their colour.
+void FloodFill(int x, int y, int border) {
+  if (!Screen::Inside(x, y)) return;
+  Screen& s = TheScreen();
+  border &= 15;
+  if (s.At(x, y) == border) return;
+
+  static std::bitset<kScreenWidth * kScreenHeight> filled;
+  filled.reset();
+  auto open = [&](int px, int py) {
+    return !filled[py * kScreenWidth + px] && s.At(px, py) != border;
+  };
+
+  struct Seed {
+    int16_t x;
+    int16_t y;
+  };
+  // Reused between calls: it grows to the largest fill once and stays.
+  static std::vector<Seed> stack;
+  stack.clear();
+  stack.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
+
+  Painter p;
+  while (!stack.empty()) {
+    const Seed seed = stack.back();
+    stack.pop_back();
+    const int sy = seed.y;
+    if (!open(seed.x, sy)) continue;
+    int left = seed.x;
+    while (left > 0 && open(left - 1, sy)) --left;
+    int right = seed.x;
+    while (right < kScreenWidth - 1 && open(right + 1, sy)) ++right;
+    for (int i = left; i <= right; ++i) filled[sy * kScreenWidth + i] = true;
+    FillSpan(s, left, right, sy);
+    p.MarkDrawn();
+    for (const int ny : {sy - 1, sy + 1}) {
+      if (ny < 0 || ny >= kScreenHeight) continue;
+      bool in_run = false;
+      for (int i = left; i <= right; ++i) {
+        const bool o = open(i, ny);
+        if (o && !in_run) stack.push_back({static_cast<int16_t>(i), static_cast<int16_t>(ny)});
+        in_run = o;
+      }
+    }
+  }
+}
+
+std::size_t ImageSize(int x1, int y1, int x2, int y2) {
+  NormaliseCorners(x1, y1, x2, y2);
+  const std::size_t w = static_cast<std::size_t>(int64_t{x2} - x1 + 1);
+  const std::size_t h = static_cast<std::size_t>(int64_t{y2} - y1 + 1);
+  return kImageHeader + w * h;
+}
+
+// Pixels of the rectangle that lie off the screen are saved as black. A side longer than the
+// header can hold (65535) is cut short; ImageSize still gives room for the whole rectangle.
+void GetImage(int x1, int y1, int x2, int y2, void* buffer) {
+  NormaliseCorners(x1, y1, x2, y2);
+  const int w = static_cast<int>(std::min<int64_t>(int64_t{x2} - x1 + 1, 0xFFFF));
+  const int h = static_cast<int>(std::min<int64_t>(int64_t{y2} - y1 + 1, 0xFFFF));
+  auto* out = static_cast<uint8_t*>(buffer);
+  const std::array<uint8_t, kImageHeader> header = {
+      static_cast<uint8_t>(w & 0xFF), static_cast<uint8_t>(w >> 8), static_cast<uint8_t>(h & 0xFF),
+      static_cast<uint8_t>(h >> 8)};
+  std::memcpy(out, header.data(), header.size());
+  out += kImageHeader;
+  const Screen& s = TheScreen();
+  for (int row = 0; row < h; ++row) {
+    for (int col = 0; col < w; ++col) {
+      const int px = x1 + col;
+      const int py = y1 + row;
+      *out++ = Screen::Inside(px, py) ? s.At(px, py) : 0;
+    }
+  }
+}
+
+void PutImage(int x, int y, const void* buffer) {
+  const auto* in = static_cast<const uint8_t*>(buffer);
+  const int w = in[0] | (in[1] << 8);
+  const int h = in[2] | (in[3] << 8);
+  in += kImageHeader;
+  Painter p;
+  for (int row = 0; row < h; ++row) {
+    const int64_t py = int64_t{y} + row;
+    if (py < 0 || py >= kScreenHeight) continue;
+    const int64_t from = std::max<int64_t>(0, -int64_t{x});
+    const int64_t to = std::min<int64_t>(w, int64_t{kScreenWidth} - x);
+    if (from >= to) continue;
+    std::memcpy(&p.screen().pixels[py * kScreenWidth + x + from], in + row * w + from,
+                static_cast<std::size_t>(to - from));
+    p.MarkDrawn();
+  }
+}
 
 }  // namespace zm

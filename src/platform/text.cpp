@@ -1,4 +1,25 @@
-// Placeholder: the bitmap and stroked fonts arrive with the text work.
+// Text output: the 8 x 8 bitmap font and the two stroked fonts, in either direction.
+//
+// Placement. Text is laid out in its own coordinates: u along the text from its start, v across
+// it, downwards from the top of the glyphs. Horizontal text puts (u, v) at (x + u, y + v), so
+// (x, y) is the top-left corner of the text. Vertical text is the same text turned a quarter
+// turn counter-clockwise, reading upwards, and (x, y) stays the top-left corner of the box it
+// covers: the tops of the glyphs face left at column x, the first character sits at the bottom
+// and the end of the text at row y. A text `length` pixels long puts (u, v) at
+// (x + v, y + length - 1 - u); in the bitmap font it covers x .. x + 8 * size - 1 and
+// y .. y + length - 1.
+//
+// Sizes. The bitmap font draws each dot as a size x size block, 8 * size pixels per character.
+// The stroked fonts scale their font units by (size + 3) / 4: size 1 is the font's own size (a
+// capital 21 pixels high) and every further size adds a quarter of it, so size 12 is 3.75 times
+// as large. Their anchor row is the top of the capitals; accents and tall brackets reach above.
+//
+// Sizes below 1 count as 1. Font numbers other than the two stroked fonts use the bitmap font.
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/fonts.h"
 #include "platform/graph.h"
 #include "platform/graph_state.h"
 
@@ -11,6 +32,148 @@ void SetTextStyle(int font, int direction, int size) {
   st.size = size;
 }
 
-void OutTextXY(int, int, std::string_view) {}
+namespace {
+
+struct Canvas {
+  Screen& screen;
+  uint8_t colour;
+  bool drew = false;
+
+  // Fills the rectangle x1..x2, y1..y2 (x1 <= x2, y1 <= y2), clipped to the screen.
+  void Fill(int x1, int y1, int x2, int y2) {
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, kScreenWidth - 1);
+    y2 = std::min(y2, kScreenHeight - 1);
+    if (x1 > x2 || y1 > y2) return;
+    for (int y = y1; y <= y2; ++y) {
+      uint8_t* row = &screen.pixels[y * kScreenWidth];
+      std::fill(row + x1, row + x2 + 1, colour);
+    }
+    drew = true;
+  }
+
+  // Bresenham's line, both ends included, clipped pixel by pixel. Stroked glyphs are short, so
+  // only lines wholly beside the screen are worth rejecting early.
+  void Line(int x1, int y1, int x2, int y2) {
+    if (std::max(x1, x2) < 0 || std::min(x1, x2) >= kScreenWidth || std::max(y1, y2) < 0 ||
+        std::min(y1, y2) >= kScreenHeight) {
+      return;
+    }
+    const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+    const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+      if (Screen::Inside(x1, y1)) {
+        graph_detail::Plot(screen, x1, y1, colour);
+        drew = true;
+      }
+      if (x1 == x2 && y1 == y2) break;
+      const int e2 = 2 * err;
+      if (e2 >= dy) {
+        err += dy;
+        x1 += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        y1 += sy;
+      }
+    }
+  }
+};
+
+void BitmapText(Canvas& canvas, int x, int y, bool vertical, int size, std::string_view text) {
+  const std::span<const uint8_t> glyphs = fonts::Bitmap8x8();
+  if (glyphs.empty()) return;
+  const int cell = fonts::kBitmapCell * size;
+  const int length = static_cast<int>(text.size()) * cell;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int u0 = static_cast<int>(i) * cell;
+    // Characters past the far edge of the screen are skipped without looking at their dots.
+    if (!vertical) {
+      if (x + u0 >= kScreenWidth) break;
+      if (x + u0 + cell <= 0) continue;
+    } else {
+      if (y + length - 1 - u0 < 0) break;
+      if (y + length - cell - u0 >= kScreenHeight) continue;
+    }
+    const uint8_t* rows = &glyphs[static_cast<unsigned char>(text[i]) * fonts::kBitmapCell];
+    for (int r = 0; r < fonts::kBitmapCell; ++r) {
+      const int v1 = r * size, v2 = v1 + size - 1;
+      const unsigned bits = rows[r];
+      // Each run of set dots in a row is one block.
+      for (int c = 0; c < fonts::kBitmapCell;) {
+        if (!(bits & (0x80u >> c))) {
+          ++c;
+          continue;
+        }
+        int end = c + 1;
+        while (end < fonts::kBitmapCell && (bits & (0x80u >> end))) ++end;
+        const int u1 = u0 + c * size, u2 = u0 + end * size - 1;
+        if (vertical) {
+          canvas.Fill(x + v1, y + length - 1 - u2, x + v2, y + length - 1 - u1);
+        } else {
+          canvas.Fill(x + u1, y + v1, x + u2, y + v2);
+        }
+        c = end;
+      }
+    }
+  }
+}
+
+// Font units to pixels at `size`, rounded to the nearest pixel.
+int Scaled(int units, int size) {
+  const int n = units * (size + 3);
+  return n >= 0 ? (n + 2) / 4 : -((2 - n) / 4);
+}
+
+// Non-ASCII bytes have no stroked glyph; they leave a space's width of nothing.
+int Advance(const fonts::StrokeFont& font, unsigned char c) {
+  const fonts::StrokeGlyph* g = font.Find(c);
+  if (!g) g = font.Find(' ');
+  return g->right - g->left;
+}
+
+void StrokedText(Canvas& canvas, const fonts::StrokeFont& font, int x, int y, bool vertical,
+                 int size, std::string_view text) {
+  int total = 0;
+  for (char c : text) total += Advance(font, static_cast<unsigned char>(c));
+  const int length = Scaled(total, size);
+  int pen = 0;  // font units along the text
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (const fonts::StrokeGlyph* g = font.Find(c)) {
+      auto place = [&](int gx, int gy, int& px, int& py) {
+        const int u = Scaled(pen + gx - g->left, size);
+        const int v = Scaled(gy - font.cap_top, size);
+        px = vertical ? x + v : x + u;
+        py = vertical ? y + length - 1 - u : y + v;
+      };
+      for (uint32_t i = g->first; i < g->first + g->count; ++i) {
+        const fonts::Stroke& s = font.strokes[i];
+        int x1, y1, x2, y2;
+        place(s.x1, s.y1, x1, y1);
+        place(s.x2, s.y2, x2, y2);
+        canvas.Line(x1, y1, x2, y2);
+      }
+    }
+    pen += Advance(font, c);
+  }
+}
+
+}  // namespace
+
+void OutTextXY(int x, int y, std::string_view cp866) {
+  const auto& st = graph_detail::State();
+  Canvas canvas{TheScreen(), static_cast<uint8_t>(st.colour & 15)};
+  const bool vertical = st.direction == kVertDir;
+  const int size = std::max(st.size, 1);
+  if (const fonts::StrokeFont* font = fonts::StrokedFont(st.font)) {
+    StrokedText(canvas, *font, x, y, vertical, size, cp866);
+  } else {
+    BitmapText(canvas, x, y, vertical, size, cp866);
+  }
+  if (canvas.drew) ++canvas.screen.version;
+}
 
 }  // namespace zm

@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/graph.h"
+#include "support/headless_fixture.h"
+
+namespace zm {
+namespace {
+
+struct Box {
+  int x1 = kScreenWidth;
+  int y1 = kScreenHeight;
+  int x2 = -1;
+  int y2 = -1;
+  bool operator==(const Box&) const = default;
+};
+
+// The smallest box holding every pixel that is not `background`.
+Box Extent(int background = 0) {
+  Box b;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      if (GetPixel(x, y) == background) continue;
+      b.x1 = std::min(b.x1, x);
+      b.y1 = std::min(b.y1, y);
+      b.x2 = std::max(b.x2, x);
+      b.y2 = std::max(b.y2, y);
+    }
+  }
+  return b;
+}
+
+int Count(int colour) {
+  int n = 0;
+  for (const uint8_t px : TheScreen().pixels) n += px == colour;
+  return n;
+}
+
+// One checker as the stacks draw it: filled body, black outline, five rim arcs below.
+void DrawChecker(int x, int y, int fill, int rim) {
+  SetColor(fill);
+  SetFillStyle(kSolidFill, fill);
+  FillEllipse(x, y, 14, 7);
+  SetColor(0);
+  Ellipse(x, y, 0, 360, 14, 7);
+  SetColor(rim);
+  for (int k = 1; k <= 5; ++k) Ellipse(x, y + k, 180, 360, 14, 7);
+}
+
+using RasterTest = HeadlessTest;
+
+TEST_F(RasterTest, BarTakesCornersInEitherOrderAndClips) {
+  const int corners[][4] = {{10, 20, 30, 40}, {30, 40, 10, 20}, {30, 20, 10, 40}, {10, 40, 30, 20}};
+  for (const auto& c : corners) {
+    ResetGraphics();
+    SetFillStyle(kSolidFill, 4);
+    Bar(c[0], c[1], c[2], c[3]);
+    EXPECT_EQ(Extent(), (Box{10, 20, 30, 40})) << c[0] << "," << c[1] << "," << c[2] << "," << c[3];
+    EXPECT_EQ(Count(4), 21 * 21);
+  }
+  ResetGraphics();
+  SetFillStyle(kSolidFill, 3);
+  Bar(-50, 340, 5, 400);
+  EXPECT_EQ(Extent(), (Box{0, 340, 5, 349}));
+  Bar(700, 0, 800, 10);
+  EXPECT_EQ(Count(3), 6 * 10);
+}
+
+TEST_F(RasterTest, HatchIsAGridOfFillColourOverBlack) {
+  SetFillStyle(kSolidFill, 14);
+  Bar(0, 0, 639, 349);
+  SetFillStyle(kHatchFill, 1);
+  Bar(0, 0, 639, 349);
+  int lit = 0;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const int px = GetPixel(x, y);
+      ASSERT_TRUE(px == 0 || px == 1) << x << "," << y;
+      lit += px == 1;
+    }
+  }
+  // Whole lines in both directions, with black between them.
+  for (int i = 0; i < 640; ++i) EXPECT_EQ(GetPixel(i, 0), 1);
+  for (int i = 0; i < 350; ++i) EXPECT_EQ(GetPixel(0, i), 1);
+  EXPECT_GT(lit, 16 * 2);
+  EXPECT_LT(lit, 16 * 16 / 2);
+}
+
+TEST_F(RasterTest, LinesAndRectanglesAreThinOutlines) {
+  SetColor(1);
+  Line(257, 330, 257, 20);
+  for (int y = 20; y <= 330; ++y) EXPECT_EQ(GetPixel(257, y), 1);
+  EXPECT_EQ(Count(1), 311);
+
+  ResetGraphics();
+  SetColor(2);
+  Line(10, 10, 20, 15);  // shallow: one pixel per column, both ends included
+  EXPECT_EQ(Count(2), 11);
+  EXPECT_EQ(GetPixel(10, 10), 2);
+  EXPECT_EQ(GetPixel(20, 15), 2);
+
+  ResetGraphics();
+  SetColor(15);
+  Rectangle(622, 225, 18, 105);
+  EXPECT_EQ(Extent(), (Box{18, 105, 622, 225}));
+  EXPECT_EQ(Count(15), 2 * 605 + 2 * 119);
+  EXPECT_EQ(GetPixel(100, 150), 0);
+
+  ResetGraphics();
+  SetColor(5);
+  Line(-100, -100, 10, 10);  // clipped to its visible part
+  EXPECT_EQ(Extent(), (Box{0, 0, 10, 10}));
+}
+
+// The point arcs along both board edges: vertical radius 17 * 0.775 = 13, so each arc touches
+// the edge in its middle and never crosses it, and it spans exactly its 35-pixel slot.
+TEST_F(RasterTest, PointArcsTouchTheBoardEdgeAndFillTheirSlot) {
+  struct Row {
+    int centre_y, start, end, edge_y;
+  };
+  for (const Row row : {Row{317, 180, 360, 330}, Row{33, 0, 180, 20}}) {
+    for (int s = 1; s <= 12; ++s) {
+      const int x = 35 * s + 30;
+      ResetGraphics();
+      SetColor(1);
+      Arc(x, row.centre_y, row.start, row.end, 17);
+      const int lo = std::min(row.centre_y, row.edge_y);
+      const int hi = std::max(row.centre_y, row.edge_y);
+      EXPECT_EQ(Extent(), (Box{35 * s + 13, lo, 35 * s + 47, hi})) << "slot " << s;
+      EXPECT_EQ(GetPixel(x, row.edge_y), 1);
+      EXPECT_EQ(GetPixel(x - 17, row.centre_y), 1);
+      EXPECT_EQ(GetPixel(x + 17, row.centre_y), 1);
+    }
+  }
+  // Neighbours meet: the last pixel of one slot and the first of the next are both drawn.
+  ResetGraphics();
+  SetColor(1);
+  for (int s = 1; s <= 12; ++s) Arc(35 * s + 30, 317, 180, 360, 17);
+  for (int x = 48; x <= 467; ++x)
+    EXPECT_EQ(GetPixel(x, 317) == 1, (x - 48) % 35 == 0 || (x - 48) % 35 == 34) << x;
+  EXPECT_EQ(GetPixel(257, 317), 1);
+  EXPECT_EQ(GetPixel(258, 317), 1);
+}
+
+TEST_F(RasterTest, HalfArcsMakeTheWholeEllipse) {
+  struct Shape {
+    int rx, ry;
+  };
+  for (const Shape e :
+       {Shape{17, 13}, Shape{14, 7}, Shape{200, 100}, Shape{3, 0}, Shape{0, 4}, Shape{1, 1}}) {
+    ResetGraphics();
+    SetColor(9);
+    Ellipse(320, 175, 0, 360, e.rx, e.ry);
+    const std::vector<uint8_t> whole(TheScreen().pixels.begin(), TheScreen().pixels.end());
+    ResetGraphics();
+    SetColor(9);
+    Ellipse(320, 175, 180, 360, e.rx, e.ry);
+    Ellipse(320, 175, 0, 180, e.rx, e.ry);
+    const std::vector<uint8_t> halves(TheScreen().pixels.begin(), TheScreen().pixels.end());
+    EXPECT_EQ(whole, halves) << e.rx << "x" << e.ry;
+    EXPECT_EQ(Extent(), (Box{320 - e.rx, 175 - e.ry, 320 + e.rx, 175 + e.ry}));
+  }
+  // A quarter reaches both of its ends and stays in its quarter.
+  ResetGraphics();
+  SetColor(2);
+  Ellipse(100, 100, 0, 90, 20, 10);
+  EXPECT_EQ(Extent(), (Box{100, 90, 120, 100}));
+  EXPECT_EQ(GetPixel(120, 100), 2);
+  EXPECT_EQ(GetPixel(100, 90), 2);
+}
+
+TEST_F(RasterTest, CheckerIsSymmetricAndCoversItsBox) {
+  SetFillStyle(kSolidFill, 7);
+  Bar(0, 0, 639, 349);
+  DrawChecker(100, 200, 12, 4);
+  EXPECT_EQ(Extent(7), (Box{86, 193, 114, 212}));
+  for (int y = 190; y <= 215; ++y) {
+    for (int d = 0; d <= 16; ++d)
+      ASSERT_EQ(GetPixel(100 - d, y), GetPixel(100 + d, y)) << d << "," << y;
+  }
+  EXPECT_EQ(GetPixel(100, 200), 12);
+  EXPECT_EQ(GetPixel(100, 193), 0);  // the outline's top
+  EXPECT_EQ(GetPixel(86, 200), 0);
+  EXPECT_EQ(GetPixel(100, 212), 4);  // bottom of the rim
+  EXPECT_EQ(GetPixel(86, 205), 4);   // the rim's ends run down the sides
+
+  // The fill covers its own outline: an outline drawn over it adds no pixel outside.
+  ResetGraphics();
+  SetFillStyle(kSolidFill, 12);
+  FillEllipse(300, 100, 14, 7);
+  const int filled = Count(12);
+  SetColor(1);
+  Ellipse(300, 100, 0, 360, 14, 7);
+  EXPECT_EQ(Count(12) + Count(1), filled);
+  EXPECT_GT(Count(12), 0);
+}
+
+// A slot of the bottom row as the board shows it: grey field, blue frame and arc, a red point
+// number under the edge, then a stack of one or two checkers, then the erase of the stack.
+TEST_F(RasterTest, FloodFillRemovesTheEdgeCheckerButNotArcOrNumber) {
+  for (const int count : {1, 2}) {
+    for (const int row : {1, 2}) {
+      ResetGraphics();
+      SetFillStyle(kSolidFill, 3);
+      Bar(0, 0, 639, 349);
+      SetFillStyle(kSolidFill, 7);
+      Bar(30, 20, 485, 330);
+      SetColor(1);
+      Rectangle(30, 20, 485, 330);
+      const int x = 100;
+      SetColor(1);
+      if (row == 1) {
+        Arc(x, 317, 180, 360, 17);
+        Arc(x - 35, 317, 180, 360, 17);
+        Arc(x + 35, 317, 180, 360, 17);
+      } else {
+        Arc(x, 33, 0, 180, 17);
+        Arc(x - 35, 33, 0, 180, 17);
+        Arc(x + 35, 33, 0, 180, 17);
+      }
+      const int number_y = row == 1 ? 331 : 11;
+      for (int dy = 0; dy < 8; ++dy) {
+        for (int dx = -4; dx <= 3; dx += 2) PutPixel(x + dx, number_y + dy, 4);
+      }
+      const std::vector<uint8_t> board(TheScreen().pixels.begin(), TheScreen().pixels.end());
+
+      for (int n = count; n >= 1; --n) {
+        const int y = row == 1 ? 327 - 15 * (count + 1 - n) : 20 + 15 * n;
+        DrawChecker(x, y, 12, 4);
+      }
+      SetFillStyle(kSolidFill, 7);
+      if (row == 1) {
+        Bar(x + 17, 305 - 15 * (count + 1), x - 17, 305);
+        FloodFill(x, 315, 7);
+      } else {
+        Bar(x + 17, 45, x - 17, 20 + 15 * (count + 1));
+        FloodFill(x, 35, 7);
+      }
+      const std::vector<uint8_t> erased(TheScreen().pixels.begin(), TheScreen().pixels.end());
+      EXPECT_EQ(erased, board) << "row " << row << ", " << count << " checkers";
+      EXPECT_EQ(Count(12), 0);
+    }
+  }
+}
+
+TEST_F(RasterTest, FloodFillStaysInsideAThinDiagonalBorder) {
+  SetColor(1);
+  Line(100, 50, 150, 100);
+  Line(150, 100, 100, 150);
+  Line(100, 150, 50, 100);
+  Line(50, 100, 100, 50);
+  SetFillStyle(kSolidFill, 14);
+  FloodFill(100, 100, 1);
+  EXPECT_EQ(Extent(), (Box{50, 50, 150, 150}));
+  EXPECT_EQ(GetPixel(100, 100), 14);
+  EXPECT_EQ(GetPixel(60, 60), 0);
+
+  // A seed on the border does nothing.
+  const uint64_t before = TheScreen().version;
+  FloodFill(100, 50, 1);
+  EXPECT_EQ(TheScreen().version, before);
+}
+
+TEST_F(RasterTest, FloodFillEndsWhenItPaintsTheBorderColour) {
+  // Solid fill in the border colour, then a hatch that paints black over a black border:
+  // both must fill the region once and stop.
+  SetColor(4);
+  Rectangle(10, 10, 40, 30);
+  SetFillStyle(kSolidFill, 4);
+  FloodFill(20, 20, 4);
+  EXPECT_EQ(Count(4), 31 * 21);
+  EXPECT_EQ(Extent(), (Box{10, 10, 40, 30}));
+
+  ResetGraphics();
+  SetFillStyle(kSolidFill, 9);
+  Bar(0, 0, 639, 349);
+  SetFillStyle(kHatchFill, 2);
+  FloodFill(5, 5, 0);  // the whole screen is the region
+  EXPECT_EQ(Count(9), 0);
+  EXPECT_EQ(GetPixel(0, 0), 2);
+  EXPECT_EQ(GetPixel(1, 1), 0);
+}
+
+TEST_F(RasterTest, ImagesRoundTripAndClip) {
+  EXPECT_EQ(ImageSize(10, 100, 630, 230), 4u + 621u * 131u);
+  EXPECT_EQ(ImageSize(630, 230, 10, 100), ImageSize(10, 100, 630, 230));
+
+  SetColor(5);
+  for (int i = 0; i < 640; i += 3) Line(i, 0, 639 - i, 349);
+  const std::vector<uint8_t> before(TheScreen().pixels.begin(), TheScreen().pixels.end());
+  std::vector<uint8_t> saved(ImageSize(10, 100, 630, 230));
+  GetImage(10, 100, 630, 230, saved.data());
+  SetFillStyle(kSolidFill, 4);
+  Bar(10, 100, 630, 230);
+  PutImage(10, 100, saved.data());
+  EXPECT_EQ(std::vector<uint8_t>(TheScreen().pixels.begin(), TheScreen().pixels.end()), before);
+
+  // A rectangle hanging off the screen: the outside reads as black and is not written back.
+  ResetGraphics();
+  SetFillStyle(kSolidFill, 6);
+  Bar(630, 340, 639, 349);
+  std::vector<uint8_t> corner(ImageSize(630, 340, 649, 359));
+  GetImage(630, 340, 649, 359, corner.data());
+  EXPECT_EQ(corner[4], 6);
+  EXPECT_EQ(corner.back(), 0);
+  ResetGraphics();
+  PutImage(-5, -5, corner.data());
+  EXPECT_EQ(Extent(), (Box{0, 0, 4, 4}));
+  PutImage(635, 345, corner.data());
+  EXPECT_EQ(GetPixel(639, 349), 6);
+}
+
+TEST_F(RasterTest, EachDrawingBumpsTheVersionOnceAndOnlyWhenItDraws) {
+  std::vector<uint8_t> image(ImageSize(0, 0, 9, 9));
+  GetImage(0, 0, 9, 9, image.data());
+  struct Op {
+    std::string name;
+    std::function<void()> on_screen;
+    std::function<void()> off_screen;
+  };
+  const std::vector<Op> ops = {
+      {"Line", [] { Line(0, 0, 100, 50); }, [] { Line(-10, -10, -1, -5); }},
+      {"Rectangle", [] { Rectangle(5, 5, 50, 50); }, [] { Rectangle(700, 5, 800, 50); }},
+      {"Arc", [] { Arc(100, 100, 0, 180, 17); }, [] { Arc(100, -50, 0, 360, 17); }},
+      {"Ellipse", [] { Ellipse(100, 100, 0, 360, 14, 7); }, [] { Ellipse(-30, 0, 0, 360, 14, 7); }},
+      {"FillEllipse", [] { FillEllipse(100, 100, 14, 7); }, [] { FillEllipse(0, 400, 14, 7); }},
+      {"FloodFill", [] { FloodFill(300, 300, 15); }, [] { FloodFill(-1, 0, 15); }},
+      {"PutImage", [&] { PutImage(0, 0, image.data()); }, [&] { PutImage(640, 0, image.data()); }},
+  };
+  for (const Op& op : ops) {
+    uint64_t v = TheScreen().version;
+    op.on_screen();
+    EXPECT_EQ(TheScreen().version, v + 1) << op.name;
+    v = TheScreen().version;
+    op.off_screen();
+    EXPECT_EQ(TheScreen().version, v) << op.name;
+  }
+}
+
+}  // namespace
+}  // namespace zm

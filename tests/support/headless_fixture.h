@@ -1,0 +1,32 @@
+#pragma once
+
+// A fresh headless world for each test: the headless backend installed, a black screen with
+// default colours and styles, no half-read extended key and a blank GameState.
+
+#include <gtest/gtest.h>
+
+#include "platform/backend.h"
+#include "platform/graph.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/system.h"
+#include "rules/game_state.h"
+
+namespace zm {
+
+class HeadlessTest : public ::testing::Test {
+ public:
+  HeadlessBackend backend;
+
+ protected:
+  void SetUp() override {
+    SetBackend(&backend);
+    ResetGraphics();
+    ResetKeyboard();
+    Game = GameState{};
+  }
+  // The backend dies with the fixture; a later use without a fresh one should stop loudly
+  // rather than reach a dead object.
+  void TearDown() override { SetBackend(nullptr); }
+};
+
+}  // namespace zm

@@ -1,0 +1,94 @@
+#include "players.h"
+
+#include <vector>
+
+#include "platform/headless/headless_backend.h"
+#include "platform/system.h"
+#include "rules/game_state.h"
+#include "rules/rules.h"
+#include "trace.h"
+
+namespace zm::sim {
+
+uint32_t Rng::Below(uint32_t n) {
+  uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return static_cast<uint32_t>((z ^ (z >> 31)) % n);
+}
+
+namespace {
+
+constexpr KeyCode Ext(uint8_t scan_code) { return KeyCode(kExtendedKey | scan_code); }
+
+// Would Space accept the move from (row, col) now? Judged on a copy of the game, with a
+// silent backend, so neither the game nor its sounds change.
+bool SpaceWouldAccept(uint8_t row, uint8_t col) {
+  const GameState saved = Game;
+  Backend& real = TheBackend();
+  HeadlessBackend silent;
+  SetBackend(&silent);
+  Game.FromRow = row;
+  Game.FromCol = col;
+  Game.BearingOff = false;
+  CheckMove();
+  if (!Game.MoveIsLegal || Game.BearingOff) AllowLargerDieBearOff();
+  const bool accepted = Game.MoveIsLegal;
+  SetBackend(&real);
+  Game = saved;
+  return accepted;
+}
+
+}  // namespace
+
+void AutoPlayer::Plan() {
+  const GameState& g = Game;
+  std::vector<std::pair<uint8_t, uint8_t>> targets;
+  for (uint8_t r = 1; r <= kRows; ++r) {
+    for (uint8_t c = 1; c <= kColumns; ++c) {
+      if (g.PointOwner[r][c] == kHuman && SpaceWouldAccept(r, c)) targets.push_back({r, c});
+    }
+  }
+  // A move Space kept refusing would loop for ever: give the turn up instead.
+  const std::pair<int, int> move = {watcher_.rounds(), g.MoveIndex};
+  plans_for_move_ = move == planned_move_ ? plans_for_move_ + 1 : 1;
+  planned_move_ = move;
+  if (targets.empty() || plans_for_move_ > 4) {
+    planned_.push_back(Ext(scan::kF9));
+    return;
+  }
+  if (g.MoveIndex == 1 && rng_.Below(8) == 0) {
+    planned_.push_back('\t');
+    return;
+  }
+  const auto [row, col] = targets[rng_.Below(static_cast<uint32_t>(targets.size()))];
+  // "S" lands on the lowest own column of the other row and "H" on the lowest of this row;
+  // from there each step towards higher columns is Right on row 1 and Left on row 2.
+  if (row != g.FromRow) planned_.push_back(Ext(scan::kUp));
+  planned_.push_back(Ext(scan::kHome));
+  for (uint8_t c = 1; c < col; ++c) {
+    if (g.PointOwner[row][c] == kHuman) {
+      planned_.push_back(Ext(row == 1 ? scan::kRight : scan::kLeft));
+    }
+  }
+  planned_.push_back(' ');
+}
+
+std::optional<KeyCode> AutoPlayer::NextKey(bool blocking) {
+  if (!blocking || !watcher_.human_turn()) return KeyCode(' ');  // title and its key tests
+  if (planned_.empty()) Plan();
+  const KeyCode key = planned_.front();
+  planned_.pop_front();
+  return key;
+}
+
+std::optional<KeyCode> MonkeyPlayer::NextKey(bool /*blocking*/) {
+  static constexpr KeyCode kKeys[] = {
+      ' ',     ' ',     ' ',     '\t',    '\r',    'a',     'x',     '1',     '5',
+      Ext(59), Ext(60), Ext(63), Ext(67), Ext(68), Ext(71), Ext(72), Ext(73), Ext(75),
+      Ext(76), Ext(77), Ext(79), Ext(80), Ext(81), Ext(82), Ext(83), Ext(32), 8,
+      Ext(72), Ext(80), Ext(75), Ext(77), ' ',     ' ',     ' ',     Ext(67), Ext(71)};
+  return kKeys[rng_.Below(sizeof kKeys / sizeof kKeys[0])];
+}
+
+}  // namespace zm::sim

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <utility>
+
+#include "platform/backend.h"
+
+namespace zm::sim {
+
+class GameWatcher;
+
+// The runner's own random numbers, apart from the game's, so a player never changes the dice.
+class Rng {
+ public:
+  explicit Rng(uint64_t seed) : state_(seed) {}
+  uint32_t Below(uint32_t n);
+
+ private:
+  uint64_t state_;
+};
+
+// Plays the human side sensibly: moves the cursor with the cursor keys to a point whose move
+// Space accepts, chosen at random, and presses Space; F9 when there is none; now and then Tab
+// at the first move.
+class AutoPlayer {
+ public:
+  AutoPlayer(uint64_t seed, const GameWatcher& watcher) : rng_(seed), watcher_(watcher) {}
+  std::optional<KeyCode> NextKey(bool blocking);
+
+ private:
+  void Plan();
+  Rng rng_;
+  const GameWatcher& watcher_;
+  std::deque<KeyCode> planned_;
+  std::pair<int, int> planned_move_{-1, -1};  // (round, move index) of the last plan
+  int plans_for_move_ = 0;
+};
+
+// Presses random keys of every kind the game knows, and others, never Esc.
+class MonkeyPlayer {
+ public:
+  explicit MonkeyPlayer(uint64_t seed) : rng_(seed) {}
+  std::optional<KeyCode> NextKey(bool blocking);
+
+ private:
+  Rng rng_;
+};
+
+}  // namespace zm::sim

@@ -1,0 +1,198 @@
+#include "sim.h"
+
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+
+#include "platform/graph.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/system.h"
+#include "players.h"
+#include "rules/game_state.h"
+#include "shell/observer.h"
+#include "shell/shell.h"
+#include "trace.h"
+
+namespace zm::sim {
+
+namespace {
+
+bool ParseInt(const std::string& text, long long min, long long max, long long& out) {
+  if (text.empty()) return false;
+  std::size_t used = 0;
+  try {
+    out = std::stoll(text, &used);
+  } catch (...) {
+    return false;
+  }
+  return used == text.size() && out >= min && out <= max;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+}  // namespace
+
+std::optional<KeyCode> ParseKeyName(const std::string& name) {
+  static const std::pair<const char*, KeyCode> kNames[] = {{"esc", 27},
+                                                           {"tab", 9},
+                                                           {"space", 32},
+                                                           {"enter", 13},
+                                                           {"left", kExtendedKey | scan::kLeft},
+                                                           {"right", kExtendedKey | scan::kRight},
+                                                           {"up", kExtendedKey | scan::kUp},
+                                                           {"down", kExtendedKey | scan::kDown},
+                                                           {"home", kExtendedKey | scan::kHome},
+                                                           {"end", kExtendedKey | scan::kEnd}};
+  for (const auto& [n, key] : kNames) {
+    if (name == n) return key;
+  }
+  long long f = 0;
+  if (name.size() >= 2 && name[0] == 'f' && ParseInt(name.substr(1), 1, 10, f)) {
+    return KeyCode(kExtendedKey | (scan::kF1 + f - 1));
+  }
+  if (name.size() == 1 && name[0] > ' ' && name[0] < 127) return KeyCode(name[0]);
+  return std::nullopt;
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  bool human_given = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& opt = args[i];
+    if (i + 1 >= args.size()) {
+      error = "missing value for " + opt;
+      return std::nullopt;
+    }
+    const std::string& value = args[++i];
+    long long n = 0;
+    if (opt == "--games") {
+      if (!ParseInt(value, 1, 100000000, n)) {
+        error = "--games wants a whole number from 1, not '" + value + "'";
+        return std::nullopt;
+      }
+      o.games = static_cast<int>(n);
+    } else if (opt == "--seed") {
+      if (!ParseInt(value, 0, INT64_MAX, n)) {
+        error = "--seed wants a whole number from 0, not '" + value + "'";
+        return std::nullopt;
+      }
+      o.seed = static_cast<uint64_t>(n);
+    } else if (opt == "--human") {
+      human_given = true;
+      if (value == "script") {
+        o.human = HumanMode::kScript;
+      } else if (value == "auto") {
+        o.human = HumanMode::kAuto;
+      } else if (value == "monkey") {
+        o.human = HumanMode::kMonkey;
+      } else {
+        error = "--human wants auto, monkey or script, not '" + value + "'";
+        return std::nullopt;
+      }
+    } else if (opt == "--keys") {
+      for (const std::string& w : Words(value)) {
+        const std::optional<KeyCode> key = ParseKeyName(w);
+        if (!key) {
+          error = "unknown key name '" + w + "'";
+          return std::nullopt;
+        }
+        o.keys.push_back(*key);
+      }
+    } else if (opt == "--dice") {
+      for (const std::string& w : Words(value)) {
+        if (w.size() != 2 || w[0] < '1' || w[0] > '6' || w[1] < '1' || w[1] > '6') {
+          error = "a roll of --dice is two digits 1..6, not '" + w + "'";
+          return std::nullopt;
+        }
+        o.dice.push_back({uint8_t(w[0] - '0'), uint8_t(w[1] - '0')});
+      }
+    } else if (opt == "--max-rounds") {
+      if (!ParseInt(value, 1, 1000000, n)) {
+        error = "--max-rounds wants a whole number from 1, not '" + value + "'";
+        return std::nullopt;
+      }
+      o.max_rounds = static_cast<int>(n);
+    } else if (opt == "--trace") {
+      o.trace_path = value;
+    } else if (opt == "--png") {
+      o.png_path = value;
+    } else {
+      error = "unknown option " + opt;
+      return std::nullopt;
+    }
+  }
+  if (!human_given) o.human = o.keys.empty() ? HumanMode::kAuto : HumanMode::kScript;
+  return o;
+}
+
+Summary Run(const Options& options, std::ostream* trace) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  const uint64_t base_seed =
+      options.seed ? *options.seed
+                   : static_cast<uint64_t>(Clock::now().time_since_epoch().count()) % 1000000007;
+  Summary summary;
+  for (int game = 1; game <= options.games; ++game) {
+    const uint64_t seed = base_seed + static_cast<uint64_t>(game - 1);
+    if (trace) *trace << "{\"event\":\"game\",\"game\":" << game << ",\"seed\":" << seed << "}\n";
+
+    HeadlessBackend backend;
+    backend.clock_seed = seed;
+    backend.keys.assign(options.keys.begin(), options.keys.end());
+    GameWatcher watcher(game, trace, {options.dice.begin(), options.dice.end()},
+                        options.max_rounds);
+    AutoPlayer auto_player(seed ^ 0x5DEECE66DULL, watcher);
+    MonkeyPlayer monkey(seed ^ 0x2545F4914F6CDD1DULL);
+    if (options.human == HumanMode::kAuto) {
+      backend.key_source = [&](bool blocking) { return auto_player.NextKey(blocking); };
+    } else if (options.human == HumanMode::kMonkey) {
+      backend.key_source = [&](bool blocking) { return monkey.NextKey(blocking); };
+    }
+    SetBackend(&backend);
+    SetObserver(&watcher);
+    Game = GameState{};
+    ResetGraphics();
+
+    bool finished = false;
+    try {
+      RunProgram();
+    } catch (const ProcessExit&) {
+      finished = watcher.winner() != 0;
+    } catch (const ScriptEnd&) {
+    } catch (const RoundLimit&) {
+    } catch (const InvariantBroken& broken) {
+      summary.failure = broken.what;
+    }
+    SetObserver(nullptr);
+    ++summary.games;
+    summary.total_rounds += watcher.rounds();
+    if (finished) {
+      ++summary.finished;
+      ++(watcher.winner() == kHuman ? summary.human_wins : summary.computer_wins);
+    }
+    if (!options.png_path.empty() && game == options.games) {
+      WritePng(TheScreen(), options.png_path);
+    }
+    if (!summary.failure.empty()) break;
+  }
+  summary.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return summary;
+}
+
+std::string SummaryLine(const Summary& s) {
+  char buf[256];
+  std::snprintf(buf, sizeof buf,
+                "games=%d finished=%d human_wins=%d computer_wins=%d rounds_mean=%.2f "
+                "games_per_s=%.1f",
+                s.games, s.finished, s.human_wins, s.computer_wins,
+                s.games ? double(s.total_rounds) / s.games : 0.0,
+                s.seconds > 0 ? s.games / s.seconds : 0.0);
+  return buf;
+}
+
+}  // namespace zm::sim

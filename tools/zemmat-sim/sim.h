@@ -1,0 +1,52 @@
+#pragma once
+
+// The headless runner: plays whole games through the real program flow on the headless
+// backend, with scripted keys and dice, a trace of every event, and invariant checks after
+// every move.
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace zm::sim {
+
+enum class HumanMode { kScript, kAuto, kMonkey };
+
+struct Options {
+  int games = 1;
+  std::optional<uint64_t> seed;  // from the clock when absent
+  HumanMode human = HumanMode::kScript;
+  std::vector<KeyCode> keys;
+  std::vector<std::pair<uint8_t, uint8_t>> dice;
+  int max_rounds = 1000;
+  std::string trace_path;  // "" none, "-" stdout
+  std::string png_path;
+};
+
+// Parses the command line; on a bad option or value returns nullopt and sets `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+// A key name of --keys: esc tab space enter f1..f10 left right up down home end, or one
+// printable character.
+std::optional<KeyCode> ParseKeyName(const std::string& name);
+
+struct Summary {
+  int games = 0;
+  int finished = 0;
+  int human_wins = 0;
+  int computer_wins = 0;
+  long total_rounds = 0;
+  double seconds = 0;
+  std::string failure;  // an invariant that broke; empty when all held
+};
+
+// Runs the games, writing the trace (if any) to `trace`.
+Summary Run(const Options& options, std::ostream* trace);
+
+std::string SummaryLine(const Summary& s);
+
+}  // namespace zm::sim

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <ostream>
+#include <string>
+#include <utility>
+
+#include "rules/game_state.h"
+#include "shell/observer.h"
+
+namespace zm::sim {
+
+// Thrown when a game reaches the round limit; ends that game as unfinished.
+struct RoundLimit {};
+// Thrown when an invariant of the board breaks.
+struct InvariantBroken {
+  std::string what;
+};
+
+// Watches one game: writes its trace, hands out scripted rolls, counts rounds and checks the
+// board after every move.
+class GameWatcher : public GameObserver {
+ public:
+  GameWatcher(int game, std::ostream* trace, std::deque<std::pair<uint8_t, uint8_t>> dice,
+              int max_rounds);
+
+  void OnRawRoll(uint8_t& die1, uint8_t& die2) override;
+  void OnRoll(uint8_t raw1, uint8_t raw2) override;
+  void OnSwap(SwapBy by) override;
+  void OnMove() override;
+  void OnTurnEnd(TurnEnd reason) override;
+  void OnBoard() override;
+  void OnGameEnd(std::string_view verdict) override;
+
+  int rounds() const { return rounds_; }
+  bool human_turn() const { return human_turn_; }
+  uint8_t winner() const { return winner_; }
+
+ private:
+  std::string Head(const char* event) const;  // {"event":..,"game":..,"round":..
+  void Check();
+
+  int game_;
+  std::ostream* trace_;
+  std::deque<std::pair<uint8_t, uint8_t>> dice_;
+  int max_rounds_;
+  int rounds_ = 0;
+  bool human_turn_ = false;
+  uint8_t winner_ = 0;
+  GameState last_;  // the state at the previous check, for flags and Remaining
+  bool have_last_ = false;
+};
+
+std::string JsonString(std::string_view utf8);
+
+}  // namespace zm::sim
