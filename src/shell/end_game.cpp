@@ -1,11 +1,54 @@
-// Placeholder until the game end arrives.
+#include <string_view>
+
+#include "platform/cp866.h"
 #include "platform/graph.h"
 #include "platform/system.h"
+#include "rules/game_state.h"
+#include "shell/observer.h"
 #include "shell/shell.h"
 
 namespace zm {
 
+namespace {
+
+// The verdict by how far the loser was from finishing: d < 0 when the human has won. The
+// game ends as soon as one side reaches 0, so d is never 0.
+std::string_view Verdict(int d) {
+  // kept on purpose: the leading blank and the spelling of the texts.
+  static constexpr auto kFantastic = Cp866(" ... ФАНТАСТИКА !!!");
+  static constexpr auto kGiant = Cp866(" Вы просто ГИГАНТ МЫСЛИ !");
+  static constexpr auto kCongratulations = Cp866(" Поздравпяю !");
+  static constexpr auto kRevenge = Cp866(" Я надеюсь отыграться !");
+  static constexpr auto kNotEveryDay = Cp866(" Не все коту масленница !");
+  static constexpr auto kJogging = Cp866(" Чаще бегайте трусцой !");
+  static constexpr auto kDrinkLess = Cp866(" Надо меньше пить !");
+  if (d <= -15) return kFantastic.view();
+  if (d <= -10) return kGiant.view();
+  if (d <= -4) return kCongratulations.view();
+  if (d < 0) return kRevenge.view();
+  if (d <= 3) return kNotEveryDay.view();
+  if (d <= 9) return kJogging.view();
+  if (d <= 14) return kDrinkLess.view();
+  return kFantastic.view();
+}
+
+}  // namespace
+
 void EndGame() {
+  const int d = Game.Remaining[kHuman] - Game.Remaining[kComputer];
+  // Straight over the last board position, with no box behind it.
+  SetColor(5);
+  SetTextStyle(kDefaultFont, kHorizDir, 2);
+  const std::string_view verdict = Verdict(d);
+  OutTextXY(100, 160, verdict);
+  Observer().OnGameEnd(verdict);
+
+  for (uint32_t i = 1; i <= 10; ++i) {
+    Sound(i * 100);
+    Delay(50);
+  }
+  NoSound();
+  Delay(2000);
   StopGraphics();
   ExitProcess(0);
 }

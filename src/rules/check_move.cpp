@@ -1,0 +1,75 @@
+#include "ai/ai.h"
+#include "rules/game_state.h"
+#include "rules/rules.h"
+
+namespace zm {
+
+namespace {
+
+constexpr int16_t kBearOffScore = 15;
+
+// Counts the mover's points adjoining the destination on its own row. The source point that
+// the move empties stops the downward count, since it will no longer be the mover's.
+uint8_t AdjoiningOwnPoints(const GameState& g) {
+  const uint8_t p = g.CurrentPlayer;
+  uint8_t n = 0;
+  for (uint8_t k = g.ToCol + 1; k <= kColumns; ++k) {
+    if (g.PointOwner[p][k] != p) break;
+    ++n;
+  }
+  for (uint8_t k = g.ToCol - 1; k >= 1; --k) {
+    if (g.PointOwner[p][k] != p) break;
+    if (k == g.FromCol && g.PointCount[p][k] <= 1) break;
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+void CheckMove() {
+  GameState& g = Game;
+  g.MoveIsLegal = false;
+
+  // A rejected source leaves ToRow and ToCol as they were: the human's cursor placement reads
+  // them after a scan.
+  if (g.PointOwner[g.FromRow][g.FromCol] != g.CurrentPlayer) return;
+
+  g.ToRow = g.FromRow;
+  g.ToCol = static_cast<uint8_t>(g.FromCol + g.DieValue);
+
+  int16_t score = 0;
+  if (g.ToCol == 13 && g.FromRow == g.Opponent && g.CanBearOff[g.CurrentPlayer]) {
+    g.BearingOff = true;
+    score = kBearOffScore;
+  } else {
+    if (g.ToCol > kColumns) {
+      if (g.FromRow == g.Opponent) return;
+      g.ToRow = g.Opponent;
+      g.ToCol = static_cast<uint8_t>(g.ToCol - kColumns);
+    }
+    if (g.PointOwner[g.ToRow][g.ToCol] == g.Opponent) return;
+    if (!g.HeadMoveAllowed && g.FromCol == 1 && g.FromRow == g.CurrentPlayer) return;
+    if (!g.HomeReached[g.Opponent] && g.ToRow == g.CurrentPlayer && AdjoiningOwnPoints(g) > 4) {
+      return;
+    }
+    score = g.PointOwner[g.ToRow][g.ToCol] == 0 ? g.ColumnWeight[g.ToCol] : 0;
+    if (g.CurrentPlayer != kHuman) score = ScoreComputerMove(score);
+  }
+
+  g.MoveIsLegal = true;
+  if (g.PointCount[g.FromRow][g.FromCol] == 1) {
+    score = static_cast<int16_t>(score - g.ColumnWeight[g.FromCol]);
+  }
+  // Strictly greater: among equal scores the move examined first stays best.
+  if (score > g.BestScore) {
+    g.BestScore = score;
+    g.BestFromRow = g.FromRow;
+    g.BestFromCol = g.FromCol;
+    g.BestToRow = g.ToRow;
+    g.BestToCol = g.ToCol;
+  }
+  ++g.LegalMoveCount;
+}
+
+}  // namespace zm

@@ -1,0 +1,147 @@
+// The end of a game: the verdict by how far the loser was from finishing, drawn over the board,
+// the melody and the pause, and the end of the process; the two jingles.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/cp866.h"
+#include "platform/graph.h"
+#include "shell/observer.h"
+#include "shell/shell.h"
+#include "support/headless_fixture.h"
+
+namespace zm {
+namespace {
+
+class VerdictRecorder : public GameObserver {
+ public:
+  void OnGameEnd(std::string_view verdict) override { verdict_utf8 = Cp866ToUtf8(verdict); }
+  std::string verdict_utf8;
+};
+
+class GameEnd : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    SetObserver(&recorder);
+    StartGraphics();
+    // The last board position, and a colour and text style that the verdict must not inherit.
+    SetFillStyle(kSolidFill, 7);
+    Bar(0, 0, 639, 349);
+    SetColor(14);
+    SetTextStyle(kTriplexFont, kVertDir, 4);
+  }
+  void TearDown() override {
+    SetObserver(nullptr);
+    HeadlessTest::TearDown();
+  }
+
+  // Ends the game with the given checkers in play; returns the exit code.
+  int EndWith(uint8_t human, uint8_t computer) {
+    Game.Remaining[kHuman] = human;
+    Game.Remaining[kComputer] = computer;
+    try {
+      EndGame();
+    } catch (const ProcessExit& e) {
+      return e.code;
+    }
+    ADD_FAILURE() << "EndGame returned";
+    return -1;
+  }
+
+  VerdictRecorder recorder;
+};
+
+struct VerdictCase {
+  uint8_t human, computer;
+  const char* text;
+};
+
+void PrintTo(const VerdictCase& c, std::ostream* os) {
+  *os << int{c.human} << " to " << int{c.computer};
+}
+
+const VerdictCase kVerdicts[] = {
+    {0, 15, " ... ФАНТАСТИКА !!!"},
+    {0, 14, " Вы просто ГИГАНТ МЫСЛИ !"},
+    {0, 10, " Вы просто ГИГАНТ МЫСЛИ !"},
+    {0, 9, " Поздравпяю !"},
+    {0, 4, " Поздравпяю !"},
+    {0, 3, " Я надеюсь отыграться !"},
+    {0, 1, " Я надеюсь отыграться !"},
+    {1, 0, " Не все коту масленница !"},
+    {3, 0, " Не все коту масленница !"},
+    {4, 0, " Чаще бегайте трусцой !"},
+    {9, 0, " Чаще бегайте трусцой !"},
+    {10, 0, " Надо меньше пить !"},
+    {14, 0, " Надо меньше пить !"},
+    {15, 0, " ... ФАНТАСТИКА !!!"},
+};
+
+class Verdicts : public GameEnd, public testing::WithParamInterface<VerdictCase> {};
+
+TEST_P(Verdicts, PicksTheTextAndEndsWithCodeZero) {
+  const VerdictCase& c = GetParam();
+  EXPECT_EQ(EndWith(c.human, c.computer), 0);
+  EXPECT_EQ(recorder.verdict_utf8, c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Verdicts, testing::ValuesIn(kVerdicts));
+
+TEST_F(GameEnd, PlaysTheMelodyPausesAndClosesTheGraphics) {
+  ASSERT_TRUE(backend.display_open);
+  EXPECT_EQ(EndWith(0, 7), 0);
+  std::vector<Tone> melody;
+  for (uint32_t i = 1; i <= 10; ++i) melody.push_back({(i - 1) * 50, i * 100, 50});
+  EXPECT_EQ(backend.Tones(), melody);
+  EXPECT_EQ(backend.now_ms, 500u + 2000u);  // silence for the pause
+  EXPECT_FALSE(backend.display_open);
+  EXPECT_EQ(backend.exit_code, 0);
+}
+
+// Compares the screen with the same text drawn by OutTextXY over the same board.
+TEST_F(GameEnd, DrawsTheVerdictOverTheBoard) {
+  EndWith(3, 0);
+  const Screen actual = TheScreen();
+
+  ResetGraphics();
+  SetFillStyle(kSolidFill, 7);
+  Bar(0, 0, 639, 349);
+  SetColor(5);
+  SetTextStyle(kDefaultFont, kHorizDir, 2);
+  OutTextXY(100, 160, Cp866(" Не все коту масленница !"));
+  EXPECT_TRUE(actual.pixels == TheScreen().pixels);
+
+  // The text is magenta, 16 pixels per character, from (100, 160): 25 characters reach x 499.
+  int magenta = 0;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      if (actual.pixels[y * kScreenWidth + x] != 5) continue;
+      ++magenta;
+      EXPECT_TRUE(x >= 100 && x <= 499 && y >= 160 && y <= 175) << "at " << x << ", " << y;
+    }
+  }
+  if (magenta == 0) GTEST_SKIP() << "no text drawn: OutTextXY cannot render the font yet";
+}
+
+TEST(Jingles, PlayTheirTonesWithoutGapsThenSilence) {
+  struct Case {
+    void (*jingle)();
+    std::vector<uint32_t> hz;
+  };
+  for (const Case& c :
+       {Case{RisingJingle, {500, 750, 1000}}, Case{TrillJingle, {800, 1200, 800, 1200}}}) {
+    HeadlessBackend backend;
+    SetBackend(&backend);
+    c.jingle();
+    std::vector<Tone> expected;
+    for (std::size_t i = 0; i < c.hz.size(); ++i) expected.push_back({i * 100, c.hz[i], 100});
+    EXPECT_EQ(backend.Tones(), expected);
+    EXPECT_EQ(backend.now_ms, c.hz.size() * 100);
+    SetBackend(nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace zm
