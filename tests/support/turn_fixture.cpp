@@ -1,0 +1,181 @@
+#include "support/turn_fixture.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "draw/draw.h"
+#include "platform/graph.h"
+#include "rules/game_state.h"
+#include "support/board.h"
+
+namespace zm::test {
+
+namespace {
+
+std::string Point(int row, int col) { return std::to_string(row) + "," + std::to_string(col); }
+
+// The new game's screen and colour fields, which SetBoard leaves blank.
+void ScreenFields() {
+  Game.MaxX = 639;
+  Game.MaxY = 349;
+  Game.CenterX = 320;
+  Game.CenterY = 175;
+  Game.CursorY = {0, 340, 5};
+  Game.CheckerFill = {0, 12, 10};
+  Game.CheckerEdge = {0, 4, 2};
+  Game.BestFromRow = 1;
+  Game.BestToRow = 2;
+}
+
+void DrawPosition() {
+  DrawBoard();
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kColumns; ++c) {
+      const uint8_t count = Game.PointCount[r][c];
+      if (count > 0) {
+        // As a new game draws its heads: no move trace.
+        const GameState saved = Game;
+        Game.CurrentPlayer = Game.PointOwner[r][c];
+        Game.BestFromRow = 1;
+        Game.BestToRow = 2;
+        DrawStack(r, c, count);
+        Game = saved;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void TurnRecorder::OnRawRoll(uint8_t& die1, uint8_t& die2) {
+  GameWatcher::OnRawRoll(die1, die2);
+  if (rolls.empty()) {
+    ADD_FAILURE() << "a roll that the test did not script";
+    return;
+  }
+  die1 = rolls.front().first;
+  die2 = rolls.front().second;
+  rolls.pop_front();
+}
+
+void TurnRecorder::OnMove() {
+  GameWatcher::OnMove();
+  const GameState& g = Game;
+  moves.push_back(Point(g.FromRow, g.FromCol) + ">" +
+                  (g.BearingOff ? std::string("off") : Point(g.ToRow, g.ToCol)));
+}
+
+void TurnRecorder::OnTurnEnd(TurnEnd reason) {
+  GameWatcher::OnTurnEnd(reason);
+  ends.push_back(reason);
+}
+
+void TurnTest::SetUp() {
+  BoardTest::SetUp();
+  SetObserver(&game);
+}
+
+void TurnTest::TearDown() {
+  SetObserver(nullptr);
+  BoardTest::TearDown();
+}
+
+void TurnTest::Position(const char* row1, const char* row2, uint8_t turn) {
+  SetBoard(row1, row2);
+  ScreenFields();
+  Game.TurnNumber = turn;
+  for (uint8_t p = 1; p <= 2; ++p) {
+    const uint8_t home_row = 3 - p;
+    bool outside = false;
+    bool home = false;
+    for (int r = 1; r <= kRows; ++r) {
+      for (int c = 1; c <= kColumns; ++c) {
+        if (Game.PointOwner[r][c] != p) continue;
+        (r == home_row && c >= 7 ? home : outside) = true;
+      }
+    }
+    Game.HomeReached[p] = home;
+    Game.CanBearOff[p] = home && !outside;
+  }
+  DrawPosition();
+}
+
+void TurnTest::Keys(std::initializer_list<KeyCode> keys) {
+  auto script = std::make_shared<std::deque<KeyCode>>(keys);
+  backend.key_source = [this, script](bool blocking) -> std::optional<KeyCode> {
+    if (!blocking || script->empty()) return std::nullopt;
+    seen.push_back(Shot());
+    const KeyCode key = script->front();
+    script->pop_front();
+    return key;
+  };
+}
+
+std::vector<uint32_t> TurnTest::Sounds() const {
+  std::vector<uint32_t> hz;
+  for (const Tone& t : backend.Tones()) hz.push_back(t.hz);
+  return hz;
+}
+
+::testing::AssertionResult TurnTest::OnlyBarAt(const Pixels& shot, int row, int col) {
+  const int d = row == 1 ? col : 13 - col;
+  for (int r = 1; r <= kRows; ++r) {
+    for (int y = Game.CursorY[r]; y <= Game.CursorY[r] + 5; ++y) {
+      for (int x = 0; x <= 500; ++x) {
+        const bool in_bar = r == row && x >= d * 35 + 13 && x <= d * 35 + 47;
+        const int want = in_bar ? 1 : 3;
+        const int got = shot[y * kScreenWidth + x];
+        if (got != want) {
+          return ::testing::AssertionFailure() << "strip pixel (" << x << ", " << y << ") is "
+                                               << got << ", expected " << want;
+        }
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+BoardTest::Pixels TurnTest::DiceBoxes(const Pixels& shot, int player) {
+  const int top = player == kHuman ? 250 : 80;
+  Pixels boxes;
+  for (int y = top; y <= top + 25; ++y) {
+    for (int x = 520; x <= 610; ++x) boxes.push_back(shot[y * kScreenWidth + x]);
+  }
+  return boxes;
+}
+
+BoardTest::Pixels TurnTest::DiceShowing(int player, uint8_t die1, uint8_t die2) {
+  const GameState saved = Game;
+  const Pixels screen = Shot();
+  Game.CurrentPlayer = static_cast<uint8_t>(player);
+  Game.RolledDie1 = die1;
+  Game.RolledDie2 = die2;
+  ShowDice();
+  Pixels boxes = DiceBoxes(Shot(), player);
+  std::copy(screen.begin(), screen.end(), TheScreen().pixels.begin());
+  Game = saved;
+  return boxes;
+}
+
+::testing::AssertionResult TurnTest::BoardLooksFresh() {
+  const GameState saved = Game;
+  const Pixels now = Shot();
+  DrawPosition();
+  const Pixels fresh = Shot();
+  std::copy(now.begin(), now.end(), TheScreen().pixels.begin());
+  Game = saved;
+  for (int y = 11; y <= 339; ++y) {
+    for (int x = 0; x <= 500; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y * kScreenWidth + x);
+      if (now[i] != fresh[i]) {
+        return ::testing::AssertionFailure() << "board pixel (" << x << ", " << y << ") is "
+                                             << int{now[i]} << ", a fresh drawing has "
+                                             << int{fresh[i]};
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace zm::test
