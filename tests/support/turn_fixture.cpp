@@ -101,11 +101,13 @@ void TurnTest::Position(const char* row1, const char* row2, uint8_t turn) {
   DrawPosition();
 }
 
-void TurnTest::Keys(std::initializer_list<KeyCode> keys) {
-  auto script = std::make_shared<std::deque<KeyCode>>(keys);
-  backend.key_source = [this, script](bool blocking) -> std::optional<KeyCode> {
-    if (!blocking || script->empty()) return std::nullopt;
+void TurnTest::Keys(std::vector<KeyCode> keys) {
+  auto script = std::make_shared<std::deque<KeyCode>>(keys.begin(), keys.end());
+  // A key test (the title's) keeps the key it was given for the next read.
+  backend.key_source = [this, script](bool) -> std::optional<KeyCode> {
+    if (script->empty()) return std::nullopt;
     seen.push_back(Shot());
+    heard.push_back(backend.Tones().size());
     const KeyCode key = script->front();
     script->pop_front();
     return key;
@@ -127,8 +129,8 @@ std::vector<uint32_t> TurnTest::Sounds() const {
         const int want = in_bar ? 1 : 3;
         const int got = shot[y * kScreenWidth + x];
         if (got != want) {
-          return ::testing::AssertionFailure() << "strip pixel (" << x << ", " << y << ") is "
-                                               << got << ", expected " << want;
+          return ::testing::AssertionFailure()
+                 << "strip pixel (" << x << ", " << y << ") is " << got << ", expected " << want;
         }
       }
     }
@@ -169,9 +171,9 @@ BoardTest::Pixels TurnTest::DiceShowing(int player, uint8_t die1, uint8_t die2) 
     for (int x = 0; x <= 500; ++x) {
       const std::size_t i = static_cast<std::size_t>(y * kScreenWidth + x);
       if (now[i] != fresh[i]) {
-        return ::testing::AssertionFailure() << "board pixel (" << x << ", " << y << ") is "
-                                             << int{now[i]} << ", a fresh drawing has "
-                                             << int{fresh[i]};
+        return ::testing::AssertionFailure()
+               << "board pixel (" << x << ", " << y << ") is " << int{now[i]}
+               << ", a fresh drawing has " << int{fresh[i]};
       }
     }
   }

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,8 +38,10 @@ class TurnRecorder : public sim::GameWatcher {
 class TurnTest : public BoardTest {
  protected:
   TurnRecorder game;
-  // The screen as it stood when each scripted key was read.
+  // The screen as it stood when each scripted key was handed out, and how many tones had
+  // sounded by then.
   std::vector<Pixels> seen;
+  std::vector<std::size_t> heard;
 
   void SetUp() override;
   void TearDown() override;
@@ -50,15 +51,21 @@ class TurnTest : public BoardTest {
   void Position(const char* row1, const char* row2, uint8_t turn = 5);
 
   // Keys read in this order; a read past the end throws ScriptEnd.
-  void Keys(std::initializer_list<KeyCode> keys);
+  void Keys(std::vector<KeyCode> keys);
 
   // The frequencies of the tones sounded so far, in order.
   std::vector<uint32_t> Sounds() const;
 
   // The cursor bar of (row, col) alone in the strips of `shot`: the bar in blue, the rest of
-  // both strips in the background colour.
+  // both strips in the background colour (row 0: no bar at all).
   static ::testing::AssertionResult OnlyBarAt(const Pixels& shot, int row, int col);
-  ::testing::AssertionResult OnlyBarAt(int row, int col) const { return OnlyBarAt(Shot(), row, col); }
+  ::testing::AssertionResult OnlyBarAt(int row, int col) const {
+    return OnlyBarAt(Shot(), row, col);
+  }
+  // Both strips in the background colour.
+  static ::testing::AssertionResult StripsClear(const Pixels& shot) {
+    return OnlyBarAt(shot, 0, 0);
+  }
 
   // The two dice boxes of `player` on the screen, and as they look showing `die1`, `die2`.
   static Pixels DiceBoxes(const Pixels& shot, int player);
