@@ -11,8 +11,19 @@ int main(int argc, char** argv) {
     std::cerr << "zemmat-sim: " << error << "\n"
               << "usage: zemmat-sim [--games N] [--seed S] [--human auto|monkey|script]\n"
                  "                  [--keys \"K K ...\"] [--dice \"ab ab ...\"] [--max-rounds R]\n"
-                 "                  [--trace FILE|-] [--png FILE]\n";
+                 "                  [--trace FILE|-] [--png FILE]\n"
+                 "       zemmat-sim --signature\n";
     return 2;
+  }
+  if (options->signature) {
+    std::string failure;
+    const std::string signature = zm::sim::Signature(failure);
+    if (signature.empty()) {
+      std::cerr << "zemmat-sim: invariant broken: " << failure << "\n";
+      return 1;
+    }
+    std::cout << signature << std::endl;
+    return 0;
   }
   std::ofstream file;
   std::ostream* trace = nullptr;

@@ -26,6 +26,7 @@ struct Options {
   int max_rounds = 1000;
   std::string trace_path;  // "" none, "-" stdout
   std::string png_path;
+  bool signature = false;  // print the signature of the fixed set of games instead
 };
 
 // Parses the command line; on a bad option or value returns nullopt and sets `error`.
@@ -39,6 +40,7 @@ struct Summary {
   int finished = 0;
   int human_wins = 0;
   int computer_wins = 0;
+  int round_limited = 0;  // stopped at --max-rounds
   long total_rounds = 0;
   double seconds = 0;
   std::string failure;  // an invariant that broke; empty when all held
@@ -48,5 +50,11 @@ struct Summary {
 Summary Run(const Options& options, std::ostream* trace);
 
 std::string SummaryLine(const Summary& s);
+
+// The signature of play: an FNV-1a 64 hash, as 16 hex digits, of the traces of a fixed set of
+// seeded games (50 with the auto player, 50 with the monkey). Any change to the rules, the
+// computer's choices, the dice or the players changes it. Empty when an invariant broke, with
+// the reason in `failure`.
+std::string Signature(std::string& failure);
 
 }  // namespace zm::sim
