@@ -45,5 +45,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::cout << zm::sim::SummaryLine(summary) << std::endl;
+  if (summary.png_failed) {
+    std::cerr << "zemmat-sim: cannot write " << options->png_path << "\n";
+    return 2;
+  }
   return 0;
 }

@@ -190,7 +190,7 @@ Summary Run(const Options& options, std::ostream* trace) {
       ++(watcher.winner() == kHuman ? summary.human_wins : summary.computer_wins);
     }
     if (!options.png_path.empty() && game == options.games) {
-      WritePng(TheScreen(), options.png_path);
+      summary.png_failed = !WritePng(TheScreen(), options.png_path);
     }
     if (!summary.failure.empty()) break;
   }

@@ -19,7 +19,7 @@ enum class HumanMode { kScript, kAuto, kMonkey };
 
 struct Options {
   int games = 1;
-  std::optional<uint64_t> seed;  // from the clock when absent
+  std::optional<uint64_t> seed;  // from the clock when absent; game g plays seed + g - 1
   HumanMode human = HumanMode::kScript;
   std::vector<KeyCode> keys;
   std::vector<std::pair<uint8_t, uint8_t>> dice;
@@ -44,6 +44,7 @@ struct Summary {
   long total_rounds = 0;
   double seconds = 0;
   std::string failure;  // an invariant that broke; empty when all held
+  bool png_failed = false;
 };
 
 // Runs the games, writing the trace (if any) to `trace`.
