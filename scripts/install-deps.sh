@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev)
 if [ "${1:-play}" = test ]; then
-  packages+=(libgtest-dev googletest xvfb xdotool x11-apps imagemagick clang libclang-rt-14-dev)
+  packages+=(libgtest-dev googletest xvfb xdotool x11-apps imagemagick libx11-dev clang libclang-rt-14-dev)
 fi
 
 missing=()

@@ -1,8 +1,58 @@
-// Placeholder until the title animation arrives.
+#include <string_view>
+
 #include "draw/draw.h"
+#include "platform/cp866.h"
+#include "platform/graph.h"
+#include "platform/system.h"
+#include "rules/game_state.h"
 
 namespace zm {
 
-void ShowTitle() {}
+namespace {
+
+constexpr auto kLatinTitle = Cp866("Zemmat");
+constexpr auto kCyrillicTitle = Cp866("Земмат");
+
+}  // namespace
+
+// No pauses here: on a real screen every key test shows the picture drawn so far, which paces
+// the ellipses and the words by the display.
+void ShowTitle() {
+  const GameState& g = Game;
+  SetFillStyle(kHatchFill, 1);
+  Bar(0, 0, g.MaxX, g.MaxY);
+
+  for (int k = 1; k <= 20; ++k) {
+    SetColor(static_cast<int>(Random(15)));
+    Ellipse(g.CenterX, g.CenterY, 0, 360, 20 * k, 10 * k);
+    Sound(static_cast<uint32_t>(30 * k));
+    // kept on purpose: one character is read, so an extended key leaves its scan code waiting
+    // and that ends the scattering below after its first word.
+    if (KeyPressed()) {
+      ReadKey();
+      break;
+    }
+  }
+
+  SetColor(15);
+  NoSound();
+  SetTextStyle(kGothicFont, kHorizDir, 12);
+  OutTextXY(140, 90, kLatinTitle);
+
+  // The draws come in this fixed order: six per horizontal word, seven per vertical one.
+  do {
+    const int direction = static_cast<int>(Random(2));
+    const int size = static_cast<int>(Random(10)) + 1;
+    const std::string_view text = Random(2) == 0 ? kLatinTitle.view() : kCyrillicTitle.view();
+    SetColor(static_cast<int>(Random(16)));
+    SetTextStyle(kDefaultFont, direction, size);
+    const int x = static_cast<int>(Random(g.MaxX - 60));
+    int y = static_cast<int>(Random(g.MaxY));
+    if (direction == kVertDir) y = static_cast<int>(Random(g.CenterY));
+    OutTextXY(x, y, text);
+  } while (!KeyPressed());
+
+  ReadKey();
+}
 
 }  // namespace zm

@@ -1,28 +1,31 @@
 #include "rules/game_state.h"
 
+#include <cstdio>
+
 namespace zm {
 
 GameState Game;
 
 std::string CheckBoardInvariants(const GameState& g) {
+  // snprintf rather than string concatenation: GCC 12 at -O2 reports a false -Wrestrict there.
+  char why[96];
   PerPlayer<int> on_board{};
   for (int r = 1; r <= kRows; ++r) {
     for (int c = 1; c <= kColumns; ++c) {
       const int owner = g.PointOwner[r][c];
       const int count = g.PointCount[r][c];
-      const std::string at = "(" + std::to_string(r) + ", " + std::to_string(c) + ")";
-      if (owner > 2) return "owner " + std::to_string(owner) + " at " + at;
-      if ((owner == 0) != (count == 0)) {
-        return "owner " + std::to_string(owner) + " with count " + std::to_string(count) + " at " +
-               at;
+      if (owner > 2 || (owner == 0) != (count == 0)) {
+        std::snprintf(why, sizeof why, "owner %d with count %d at (%d, %d)", owner, count, r, c);
+        return why;
       }
       on_board[owner] += count;
     }
   }
   for (int p = 1; p <= 2; ++p) {
     if (on_board[p] != g.Remaining[p]) {
-      return "player " + std::to_string(p) + " has " + std::to_string(on_board[p]) +
-             " checkers on the board but Remaining " + std::to_string(g.Remaining[p]);
+      std::snprintf(why, sizeof why, "player %d has %d checkers on the board but Remaining %d", p,
+                    on_board[p], g.Remaining[p]);
+      return why;
     }
   }
   return {};

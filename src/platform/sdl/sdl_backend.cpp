@@ -1,144 +1,279 @@
-// First cut of the SDL backend: a window with nearest-neighbour scaling and the arrow keys.
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <iostream>
+#include <vector>
 
 #include "platform/cp866.h"
 #include "platform/graph.h"
+#include "platform/sdl/key_table.h"
+#include "platform/sdl/scaler.h"
+#include "platform/sdl/sdl_speaker.h"
 
 namespace zm {
 
+namespace {
+
+// The keyboard buffer of the old machine held 15 keys; further presses were dropped.
+constexpr size_t kKeyQueue = 15;
+// Presents closer together than one frame of a 60 Hz display would never be seen; waiting
+// instead also paces the title animation, which draws as fast as it can.
+constexpr uint64_t kFrameMs = 16;
+constexpr uint64_t kForever = UINT64_MAX;
+
+// The largest 4:3 window that fits the usable desktop with a margin for the window frame.
+void DesktopWindowSize(int& w, int& h) {
+  SDL_Rect usable{0, 0, 1024, 768};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  const int avail_w = usable.w * 9 / 10;
+  const int avail_h = usable.h * 9 / 10;
+  w = std::max(320, std::min(avail_w, avail_h * 4 / 3));
+  h = w * 3 / 4;
+}
+
+}  // namespace
+
 struct SdlBackend::Impl {
+  SdlOptions options;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
+  SdlSpeaker speaker;
+
+  // The last screen shown and its scaled picture, kept to repaint on expose and resize.
+  Screen shown{};
+  bool have_shown = false;
+  Scaler scaler;
+  uint64_t last_present_ms = 0;
+  // Set while a Present that a delay may follow is the latest call; see SleepMs.
+  uint64_t present_began_ms = 0;
+
   std::deque<KeyCode> keys;
-  const Screen* last = nullptr;
+
+  [[noreturn]] void Quit(int code) {
+    speaker.Close();  // stop the audio thread before anything is torn down under it
+    if (window != nullptr) SDL_DestroyWindow(window);
+    SDL_Quit();
+    std::fflush(stdout);
+    // No static destructors: nothing of ours needs them, and the game may be deep in a wait.
+    std::_Exit(code);
+  }
 
   void Handle(const SDL_Event& e) {
-    if (e.type == SDL_QUIT) {
-      SDL_Quit();
-      std::exit(0);
-    }
-    if (e.type != SDL_KEYDOWN) return;
-    KeyCode k = 0;
-    switch (e.key.keysym.scancode) {
-      case SDL_SCANCODE_ESCAPE:
-        k = 27;
+    switch (e.type) {
+      case SDL_QUIT:
+        Quit(0);  // closing the window ends the game at once, whatever it was doing
+      case SDL_WINDOWEVENT:
+        HandleWindow(e.window);
         break;
-      case SDL_SCANCODE_SPACE:
-        k = 32;
-        break;
-      case SDL_SCANCODE_TAB:
-        k = 9;
-        break;
-      case SDL_SCANCODE_RETURN:
-        k = 13;
-        break;
-      case SDL_SCANCODE_F1:
-        k = kExtendedKey | scan::kF1;
-        break;
-      case SDL_SCANCODE_F9:
-        k = kExtendedKey | scan::kF9;
-        break;
-      case SDL_SCANCODE_UP:
-        k = kExtendedKey | scan::kUp;
-        break;
-      case SDL_SCANCODE_DOWN:
-        k = kExtendedKey | scan::kDown;
-        break;
-      case SDL_SCANCODE_LEFT:
-        k = kExtendedKey | scan::kLeft;
-        break;
-      case SDL_SCANCODE_RIGHT:
-        k = kExtendedKey | scan::kRight;
-        break;
-      case SDL_SCANCODE_HOME:
-        k = kExtendedKey | scan::kHome;
-        break;
-      case SDL_SCANCODE_END:
-        k = kExtendedKey | scan::kEnd;
+      case SDL_KEYDOWN:
+        HandleKey(e.key);
         break;
       default:
         break;
     }
-    if (k != 0 && keys.size() < 15) keys.push_back(k);
   }
-  void Pump() {
+
+  void HandleWindow(const SDL_WindowEvent& w) {
+    switch (w.event) {
+      case SDL_WINDOWEVENT_CLOSE:
+        Quit(0);
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_RESTORED:
+        Repaint(true);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void HandleKey(const SDL_KeyboardEvent& k) {
+    const SDL_Scancode code = k.keysym.scancode;
+    const bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
+    if (enter && (k.keysym.mod & KMOD_ALT) != 0) {
+      if (!k.repeat) ToggleFullscreen();
+      return;  // the window's key, not the game's
+    }
+    KeyModifiers mods;
+    mods.shift = (k.keysym.mod & KMOD_SHIFT) != 0;
+    mods.caps_lock = (k.keysym.mod & KMOD_CAPS) != 0;
+    mods.num_lock = (k.keysym.mod & KMOD_NUM) != 0;
+    const KeyCode key = TranslateKey(code, mods);
+    if (key != 0 && keys.size() < kKeyQueue) keys.push_back(key);
+  }
+
+  void ToggleFullscreen() {
+    if (window == nullptr) return;
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                      SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    Repaint(true);
+  }
+
+  // Brings the window up to date with the last screen shown. The window surface is a plain
+  // buffer in memory: no renderer, no GPU, the same pixels on every machine. Only the rows
+  // that changed are copied unless `whole` (the window was uncovered or resized).
+  void Repaint(bool whole) {
+    if (window == nullptr) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) return;
+    if (surface->w != scaler.Width() || surface->h != scaler.Height()) {
+      scaler.Resize(surface->w, surface->h);
+      whole = true;
+    }
+    RowBand band = have_shown ? scaler.Scale(shown) : RowBand{};
+    if (whole) band = {0, surface->h};
+    if (band.count == 0) return;
+    CopyRows(surface, band);
+    const SDL_Rect rect{0, band.first, surface->w, band.count};
+    SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+  }
+
+  void CopyRows(SDL_Surface* surface, RowBand band) {
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    const int w = scaler.Width();
+    const uint32_t* src = scaler.Pixels().data() + static_cast<size_t>(band.first) * w;
+    uint8_t* dst = static_cast<uint8_t*>(surface->pixels) + band.first * surface->pitch;
+    const Uint32 format = surface->format->format;
+    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+      // The usual case: the same bytes in memory (the X server ignores the alpha byte).
+      for (int y = 0; y < band.count; ++y) {
+        std::memcpy(dst + y * surface->pitch, src + static_cast<size_t>(y) * w, w * 4);
+      }
+    } else {
+      SDL_ConvertPixels(w, band.count, SDL_PIXELFORMAT_ARGB8888, src, w * 4, format, dst,
+                        surface->pitch);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  }
+
+  void Poll() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
+    speaker.CloseIfIdle();
+  }
+
+  // Sleeps in the event queue until `deadline` (SDL ticks), or until a key is queued when
+  // `until_key`, handling window events all the while. It wakes only for events and for the
+  // speaker's idle close, so a game waiting for a key costs no CPU.
+  void WaitUntil(uint64_t deadline, bool until_key) {
+    for (;;) {
+      Poll();
+      if (until_key && !keys.empty()) return;
+      const uint64_t now = SDL_GetTicks64();
+      if (now >= deadline) return;
+      const uint64_t wake = std::min(deadline, speaker.IdleDeadlineMs());
+      SDL_Event e;
+      if (wake == kForever) {
+        if (SDL_WaitEvent(&e)) Handle(e);
+      } else {
+        const uint64_t wait = wake > now ? wake - now : 0;
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint64_t>(wait, 1'000'000))))
+          Handle(e);
+      }
+    }
   }
 };
 
-SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {}
+SdlBackend::SdlBackend(SdlOptions options) : impl_(std::make_unique<Impl>()) {
+  impl_->options = options;
+}
+
 SdlBackend::~SdlBackend() = default;
 
 int SdlBackend::OpenDisplay() {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return grNotDetected;
-  impl_->window = SDL_CreateWindow("Zemmat", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280,
-                                   960, SDL_WINDOW_RESIZABLE);
-  if (impl_->window == nullptr) return grNotDetected;
-  impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
-  SDL_RenderSetLogicalSize(impl_->renderer, 640, 480);
-  impl_->texture = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+  // We scale in our own code and only copy the result, so ask for the plain window
+  // framebuffer rather than an accelerated one.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "zemmat: %s\n", SDL_GetError());
+    return grNotDetected;
+  }
+  int w = impl_->options.window_width, h = impl_->options.window_height;
+  if (w <= 0 || h <= 0) DesktopWindowSize(w, h);
+  impl_->window = SDL_CreateWindow("Zemmat", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (impl_->window == nullptr) {
+    std::fprintf(stderr, "zemmat: %s\n", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return grNotDetected;
+  }
+  SDL_SetWindowMinimumSize(impl_->window, 64, 48);
+  // Keys are read by position; composed text would only add events nobody reads.
+  SDL_StopTextInput();
+  impl_->speaker.Open();
   return grOk;
 }
 
 void SdlBackend::CloseDisplay() {
-  if (impl_->window) SDL_DestroyWindow(impl_->window);
+  if (impl_->window != nullptr) SDL_DestroyWindow(impl_->window);
   impl_->window = nullptr;
 }
 
 void SdlBackend::Present(const Screen& screen) {
-  impl_->last = &screen;
-  static uint32_t argb[kScreenWidth * kScreenHeight];
-  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
-    argb[i] = 0xFF000000u | kPalette[screen.pixels[i]];
+  const uint64_t began = SDL_GetTicks64();
+  if (began < impl_->last_present_ms + kFrameMs) {
+    impl_->WaitUntil(impl_->last_present_ms + kFrameMs, false);
   }
-  SDL_UpdateTexture(impl_->texture, nullptr, argb, kScreenWidth * 4);
-  SDL_RenderClear(impl_->renderer);
-  SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, nullptr);
-  SDL_RenderPresent(impl_->renderer);
+  impl_->shown = screen;
+  impl_->have_shown = true;
+  impl_->Repaint(false);
+  impl_->last_present_ms = SDL_GetTicks64();
+  impl_->present_began_ms = began;
 }
 
 bool SdlBackend::KeyWaiting() {
-  impl_->Pump();
+  impl_->present_began_ms = 0;
+  impl_->Poll();
   return !impl_->keys.empty();
 }
 
 KeyCode SdlBackend::ReadKey() {
-  while (impl_->keys.empty()) {
-    SDL_Event e;
-    if (SDL_WaitEvent(&e)) impl_->Handle(e);
-  }
-  const KeyCode k = impl_->keys.front();
+  impl_->present_began_ms = 0;
+  impl_->WaitUntil(kForever, true);
+  const KeyCode key = impl_->keys.front();
   impl_->keys.pop_front();
-  return k;
+  return key;
 }
 
 uint64_t SdlBackend::NowMs() { return SDL_GetTicks64(); }
-void SdlBackend::SleepMs(uint32_t ms) { SDL_Delay(ms); }
-void SdlBackend::Speaker(uint32_t) {}
+
+void SdlBackend::SleepMs(uint32_t ms) {
+  // A delay right after a present counts from the moment the present began, so the time spent
+  // scaling the picture does not lengthen the tone that is sounding during the delay.
+  const uint64_t start = impl_->present_began_ms != 0 ? impl_->present_began_ms : SDL_GetTicks64();
+  impl_->present_began_ms = 0;
+  impl_->WaitUntil(start + ms, false);
+}
+
+void SdlBackend::Speaker(uint32_t hz) {
+  impl_->present_began_ms = 0;
+  impl_->speaker.Tone(hz);
+}
+
 uint64_t SdlBackend::ClockSeed() {
   return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
+
 void SdlBackend::WriteConsoleLine(std::string_view cp866) {
-  std::cout << Cp866ToUtf8(cp866) << std::endl;
+  const std::string line = Cp866ToUtf8(cp866) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
 }
+
 std::string SdlBackend::ReadConsoleLine() {
   std::string line;
-  std::getline(std::cin, line);
+  std::getline(std::cin, line);  // at end of input: whatever was read, maybe nothing
   return line;
 }
-void SdlBackend::Exit(int code) {
-  SDL_Quit();
-  std::exit(code);
-}
+
+void SdlBackend::Exit(int code) { impl_->Quit(code); }
 
 }  // namespace zm

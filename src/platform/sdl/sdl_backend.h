@@ -1,7 +1,7 @@
 #pragma once
 
-// The backend for play: an SDL2 window showing the 640 x 350 screen at 4:3, the keyboard and
-// the speaker as an audio square wave.
+// The backend for play: an SDL2 window showing the 640 x 350 screen at 4:3, the keyboard by
+// key position, and the speaker as a square wave on the sound device.
 
 #include <memory>
 
@@ -9,9 +9,15 @@
 
 namespace zm {
 
+struct SdlOptions {
+  // Window size in pixels; 0 x 0 picks the largest 4:3 window that fits the desktop.
+  int window_width = 0;
+  int window_height = 0;
+};
+
 class SdlBackend : public Backend {
  public:
-  SdlBackend();
+  explicit SdlBackend(SdlOptions options = {});
   ~SdlBackend() override;
 
   int OpenDisplay() override;

@@ -1,0 +1,72 @@
+#pragma once
+
+// Turns the 640 x 350 palette-index screen into the pixels of a whole window. The picture is
+// shown at 4:3, as an EGA monitor stretched its 350 lines (pixels 1.37 times taller than wide),
+// centred and letterboxed in black. Scaling is our own, with integer arithmetic only, so the
+// picture is the same on every machine and a test can predict every pixel of the window:
+// first nearest-neighbour to the largest integer multiple that fits in each direction (crisp
+// edges), then an area-average step to the exact size (no uneven pixel widths).
+// No SDL here: the tests run it on plain arrays.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/screen.h"
+
+namespace zm {
+
+struct PictureRect {
+  int x, y, w, h;
+  bool operator==(const PictureRect&) const = default;
+};
+
+// Where the 4:3 picture sits in a window of w x h pixels: as large as fits, centred.
+PictureRect PictureRectIn(int w, int h);
+
+// Window rows [first, first + count) that a Scale call changed.
+struct RowBand {
+  int first = 0, count = 0;
+};
+
+// Keeps the scaled window between calls, so that a screen where little changed (a word of
+// the title animation, a moved cursor) costs only the rows it touched.
+class Scaler {
+ public:
+  // A window of w x h pixels (0 x 0 allowed) with the picture at PictureRectIn; the next
+  // Scale redraws all of it.
+  void Resize(int w, int h) { Resize(w, h, PictureRectIn(w, h)); }
+  // The same with the picture stretched over `picture`, whatever its shape.
+  void Resize(int w, int h, PictureRect picture);
+  // Brings the window up to date with `screen`.
+  RowBand Scale(const Screen& screen);
+
+  int Width() const { return w_; }
+  int Height() const { return h_; }
+  // 0xAARRGGBB with opaque alpha, row after row, Width() per row.
+  const std::vector<uint32_t>& Pixels() const { return pixels_; }
+
+  // The source pixels that make up one output sample along an axis, with weights in 1/65536.
+  struct Tap {
+    int source;
+    uint32_t weight;
+  };
+
+ private:
+  void ScaleRow(const Screen& screen, int y);  // one source row across, into rows_
+  void BlendRow(int out_y);                    // one window row, from rows_
+
+  int w_ = 0, h_ = 0;
+  PictureRect rect_{0, 0, 0, 0};
+  std::vector<std::vector<Tap>> xtaps_, ytaps_;
+  std::vector<uint32_t> rows_;  // source rows scaled across, r g b per sample in 8.8 fixed point
+  std::vector<uint32_t> pixels_;
+  Screen last_{};
+  bool valid_ = false;  // last_ and pixels_ agree
+};
+
+// The whole window of w x h in one go: the picture at PictureRectIn, black around it.
+std::vector<uint32_t> ScaleToWindow(const Screen& screen, int w, int h);
+// The screen scaled to exactly w x h (any shape), no letterbox.
+std::vector<uint32_t> ScalePicture(const Screen& screen, int w, int h);
+
+}  // namespace zm

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The real window under a virtual X server: the picture on screen is the scaler's, pixel for
+# pixel; keys arrive as the game's codes; closing the window in any kind of wait ends the
+# program with exit code 0.
+#   window_test.sh WINDOW_CHECK CLOSE_WINDOW OUT_DIR
+set -u
+check=$1 close_window=$2 out=$3
+mkdir -p "$out"
+source "$(dirname "$0")/xvfb.sh"
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# Starts the check program with its arguments and waits until its picture is on screen.
+start() {
+  "$check" "$@" >"$out/stdout" 2>"$out/stderr" &
+  pid=$!
+  for _ in $(seq 150); do
+    grep -q '^ready$' "$out/stdout" && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "check program never got ready:"
+  cat "$out/stderr"
+  exit 1
+}
+
+# Sets `code` to the exit code of the check program, after waiting up to 10 s for it to end.
+wait_exit() {
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+    wait "$pid" 2>/dev/null
+    code="still running"
+    return
+  fi
+  wait "$pid"
+  code=$?
+}
+
+window_id() { xdotool search --name '^Zemmat$' | head -n 1; }
+
+# Takes a screenshot of the window and compares it with the scaler's picture for `size`.
+check_picture() {
+  local size=$1
+  xwd -silent -id "$id" -out "$out/shot.xwd"
+  convert "xwd:$out/shot.xwd" "$out/shot-$size.png"
+  local shot_size
+  shot_size=$(identify -format '%wx%h' "$out/shot-$size.png")
+  if [ "$shot_size" != "$size" ]; then
+    fail "window is $shot_size, not $size"
+    return
+  fi
+  local diff
+  diff=$(compare -metric AE "$out/expected-$size.ppm" "$out/shot-$size.png" "$out/diff-$size.png" 2>&1)
+  [ "$diff" = 0 ] || fail "window of $size differs from the scaler's picture in $diff pixels (see $out)"
+}
+
+# Waits up to 5 s for the window to take `size`.
+wait_size() {
+  for _ in $(seq 50); do
+    [ "$(xdotool getwindowgeometry "$id" | awk '/Geometry/ {print $2}')" = "$1" ] && return
+    sleep 0.1
+  done
+}
+
+# 1. The picture, in a window wider than 4:3 so the letterbox counts too, and again after the
+# window was made taller than 4:3 while the program waits for a key.
+start picture "$out/expected" 900x600 700x700
+id=$(window_id)
+check_picture 900x600
+xdotool windowsize "$id" 700 700
+wait_size 700x700
+sleep 0.3
+check_picture 700x700
+
+# 2. Keys, by their position on the keyboard, with Num Lock off. Alt+Enter is the window's
+# (full screen needs a window manager, which this X server lacks; here it must only not
+# reach the game).
+xdotool windowfocus --sync "$id"
+xdotool key --delay 50 Tab F1 KP_Left Up a shift+a alt+Return space Escape
+wait_exit
+[ "$code" = 0 ] || fail "key run ended with $code"
+keys=$(tr '\n' ' ' <"$out/stdout")
+[ "$keys" = "ready 9 0 59 0 75 0 72 97 65 32 27 " ] || fail "keys read: $keys"
+
+# 3. Closing the window ends the program with 0 in every kind of wait.
+for mode in key delay poll; do
+  start "$mode"
+  "$close_window" Zemmat || fail "$mode: no window to close"
+  wait_exit
+  [ "$code" = 0 ] || fail "closing the window during '$mode' gave $code"
+done
+
+# 4. No sound device: the game still runs, and says so once on stderr.
+SDL_AUDIODRIVER=no-such-driver start key
+"$close_window" Zemmat
+wait_exit
+[ "$code" = 0 ] || fail "without sound, closing the window gave $code"
+[ "$(grep -c 'no sound' "$out/stderr")" = 1 ] || fail "stderr without sound: $(cat "$out/stderr")"
+
+[ "$failures" = 0 ] && echo "all window checks passed"
+exit "$failures"

@@ -1,0 +1,21 @@
+# Sourced by the window tests: starts a private virtual X server on a free display, points
+# DISPLAY at it, and stops it when the test ends. Works as root and without a desktop.
+xvfb_display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$xvfb_display_file" >/dev/null 2>&1 &
+xvfb_pid=$!
+xvfb_stop() {
+  kill "$xvfb_pid" 2>/dev/null
+  rm -f "$xvfb_display_file"
+}
+trap xvfb_stop EXIT
+for _ in $(seq 100); do
+  [ -s "$xvfb_display_file" ] && break
+  sleep 0.1
+done
+if [ ! -s "$xvfb_display_file" ]; then
+  echo "FAIL: Xvfb did not start" >&2
+  exit 1
+fi
+export DISPLAY=":$(head -n 1 "$xvfb_display_file")"
+unset WAYLAND_DISPLAY
+export SDL_VIDEODRIVER=x11

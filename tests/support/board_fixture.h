@@ -1,0 +1,73 @@
+#pragma once
+
+// The empty board on a fresh headless screen, with the game record's screen, colour and strip
+// fields as a new game sets them (the title animation left out), and helpers to read it.
+
+#include <cstdint>
+#include <vector>
+
+#include "draw/draw.h"
+#include "platform/graph.h"
+#include "rules/game_state.h"
+#include "support/headless_fixture.h"
+
+namespace zm {
+
+class BoardTest : public HeadlessTest {
+ public:
+  using Pixels = std::vector<uint8_t>;
+
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    Game.MaxX = 639;
+    Game.MaxY = 349;
+    Game.CenterX = 320;
+    Game.CenterY = 175;
+    Game.CursorY = {0, 340, 5};
+    Game.CheckerFill = {0, 12, 10};
+    Game.CheckerEdge = {0, 4, 2};
+    Game.BestFromRow = 1;
+    Game.BestToRow = 2;  // no move trace unless a test asks for one
+    DrawBoard();
+  }
+
+  // Puts `count` checkers of `player` on the point, in the record and on the screen.
+  static void PutStack(int row, int col, uint8_t player, uint8_t count) {
+    Game.PointOwner[row][col] = count > 0 ? player : 0;
+    Game.PointCount[row][col] = count;
+    // Drawn as a new game draws its heads: no move trace.
+    const GameState saved = Game;
+    Game.CurrentPlayer = player;
+    Game.BestFromRow = 1;
+    Game.BestToRow = 2;
+    DrawStack(row, col, count);
+    Game.CurrentPlayer = saved.CurrentPlayer;
+    Game.BestFromRow = saved.BestFromRow;
+    Game.BestToRow = saved.BestToRow;
+  }
+
+  static int Px(int x, int y) { return TheScreen().At(x, y); }
+
+  static Pixels Shot() { return {TheScreen().pixels.begin(), TheScreen().pixels.end()}; }
+
+  // Two whole pictures alike, or where the first difference lies.
+  static ::testing::AssertionResult SamePicture(const Pixels& want, const Pixels& got) {
+    int differing = 0;
+    std::size_t first = 0;
+    for (std::size_t i = want.size(); i-- > 0;) {
+      if (want[i] != got[i]) {
+        ++differing;
+        first = i;
+      }
+    }
+    if (differing == 0) return ::testing::AssertionSuccess();
+    const int x = static_cast<int>(first % kScreenWidth);
+    const int y = static_cast<int>(first / kScreenWidth);
+    return ::testing::AssertionFailure()
+           << differing << " pixels differ, the first at (" << x << ", " << y << "): expected "
+           << int{want[first]} << ", got " << int{got[first]};
+  }
+};
+
+}  // namespace zm

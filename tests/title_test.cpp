@@ -1,0 +1,177 @@
+// The title animation: hatch, ellipses with the rising tone, the title, the scattered words,
+// the order of its random draws and its one-character key reads; and the board a new game
+// shows after it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/cp866.h"
+#include "support/board_fixture.h"
+#include "support/golden.h"
+
+namespace zm {
+namespace {
+
+class Title : public BoardTest {
+ protected:
+  void SetUp() override {
+    BoardTest::SetUp();
+    ResetGraphics();  // the title starts on the black screen of freshly opened graphics
+  }
+
+  // Hands out each key at the key test with its number (counting from 1), so a key "arrives"
+  // after that many tests; a read takes what is due. Keeps the picture at `snap_at`.
+  void ScriptKeys(HeadlessBackend& b, std::deque<std::pair<int, KeyCode>> due, int snap_at = 0) {
+    tests = 0;
+    b.key_source = [this, due, snap_at](bool blocking) mutable -> std::optional<KeyCode> {
+      if (!blocking && ++tests == snap_at) snapshot = Shot();
+      if (!due.empty() && (blocking || tests >= due.front().first)) {
+        const KeyCode key = due.front().second;
+        due.pop_front();
+        return key;
+      }
+      return std::nullopt;
+    };
+  }
+
+  int tests = 0;
+  Pixels snapshot;
+};
+
+// What the title's draws give for a seed: the ellipse colours, the word colours, and the next
+// value the generator would give after them.
+struct Draws {
+  std::vector<int> ellipse_colours, word_colours;
+  uint32_t next;
+};
+
+Draws Replay(uint64_t seed, int ellipses, int words) {
+  Draws d;
+  RandSeed(seed);
+  for (int k = 0; k < ellipses; ++k) d.ellipse_colours.push_back(static_cast<int>(Random(15)));
+  for (int w = 0; w < words; ++w) {
+    const bool vertical = Random(2) == 1;
+    Random(10);
+    Random(2);
+    d.word_colours.push_back(static_cast<int>(Random(16)));
+    Random(579);
+    Random(349);
+    if (vertical) Random(175);
+  }
+  d.next = Random(1u << 30);
+  return d;
+}
+
+std::vector<uint32_t> Hz(const HeadlessBackend& b) {
+  std::vector<uint32_t> hz;
+  for (const Tone& t : b.Tones()) hz.push_back(t.hz);
+  return hz;
+}
+
+std::vector<uint32_t> RisingTones(int n) {
+  std::vector<uint32_t> hz;
+  for (int k = 1; k <= n; ++k) hz.push_back(30 * k);
+  return hz;
+}
+
+constexpr KeyCode kF10 = kExtendedKey | scan::kF10;
+
+TEST_F(Title, KeysEndEachPhaseOneCharacterAtATime) {
+  const struct {
+    const char* name;
+    std::deque<std::pair<int, KeyCode>> keys;
+    int ellipses, words;
+    int left_waiting;  // what a later key read gets; -1 for nothing
+  } cases[] = {
+      {"no key during the ellipses", {{23, ' '}}, 20, 3, -1},
+      {"a key stops the ellipses, a second ends the words", {{5, 'a'}, {9, 'b'}}, 5, 4, -1},
+      {"an extended key's scan code ends the words after one", {{3, kF10}}, 3, 1, -1},
+      {"an extended key ending the words leaves its scan code", {{22, kF10}}, 20, 2, scan::kF10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessBackend b;  // a fresh one per case: its own tones
+    SetBackend(&b);
+    ScriptKeys(b, c.keys);
+    RandSeed(99);
+    ShowTitle();
+    const uint32_t next = Random(1u << 30);
+    EXPECT_EQ(next, Replay(99, c.ellipses, c.words).next);
+    EXPECT_EQ(Hz(b), RisingTones(c.ellipses));
+    b.SleepMs(50);
+    EXPECT_EQ(b.Tones().back().length_ms, 0u) << "the tone must stop before the title";
+    b.key_source = [](bool) -> std::optional<KeyCode> { return std::nullopt; };
+    if (c.left_waiting < 0) {
+      EXPECT_FALSE(KeyPressed());
+    } else {
+      ASSERT_TRUE(KeyPressed());
+      EXPECT_EQ(ReadKey(), c.left_waiting);
+    }
+  }
+  SetBackend(&backend);
+}
+
+TEST_F(Title, EllipsesInRandomColoursOverTheBlueHatch) {
+  ScriptKeys(backend, {{25, ' '}}, 20);
+  RandSeed(5);
+  ShowTitle();
+  ASSERT_FALSE(snapshot.empty());
+  const Draws d = Replay(5, 20, 5);
+  auto at = [&](int x, int y) { return int{snapshot[y * kScreenWidth + x]}; };
+  for (int k = 1; k <= 15; ++k) {
+    EXPECT_EQ(at(320 + 20 * k, 175), d.ellipse_colours[k - 1]) << k;
+    EXPECT_EQ(at(320 - 20 * k, 175), d.ellipse_colours[k - 1]) << k;
+    EXPECT_EQ(at(320, 175 + 10 * k), d.ellipse_colours[k - 1]) << k;
+  }
+  bool blue = false, black = false;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      ASSERT_TRUE(at(x, y) == 0 || at(x, y) == 1) << x << "," << y;
+      blue |= at(x, y) == 1;
+      black |= at(x, y) == 0;
+    }
+  }
+  EXPECT_TRUE(blue && black);
+}
+
+TEST_F(Title, TitleInWhiteGothicThenWords) {
+  ScriptKeys(backend, {{21, ' '}}, 21);  // the picture after the title and the first word
+  RandSeed(11);
+  ShowTitle();
+  ASSERT_FALSE(snapshot.empty());
+  const int word_colour = Replay(11, 20, 1).word_colours[0];
+
+  ResetGraphics();
+  SetColor(15);
+  SetTextStyle(kGothicFont, kHorizDir, 12);
+  OutTextXY(140, 90, Cp866("Zemmat"));
+  int title = 0, white = 0;
+  for (std::size_t i = 0; i < snapshot.size(); ++i) {
+    if (TheScreen().pixels[i] != 15) continue;
+    ++title;
+    white += snapshot[i] == 15;
+    // Only the word written after the title may cover it.
+    ASSERT_TRUE(snapshot[i] == 15 || snapshot[i] == word_colour) << i;
+  }
+  EXPECT_GT(title, 500);
+  EXPECT_GT(white * 10, title * 6);
+}
+
+TEST_F(Title, NewGameShowsTheBoardWithBothHeads) {
+  backend.keys = {' ', ' '};
+  NewGame();
+  EXPECT_TRUE(MatchesGolden(TheScreen(), "new_game"));
+  // The README picture: ZEMMAT_WRITE_DOCS=1 writes docs/board.png from this board.
+  if (const char* docs = std::getenv("ZEMMAT_WRITE_DOCS"); docs != nullptr && *docs != '\0') {
+    const std::filesystem::path dir = std::filesystem::path(ZEMMAT_SOURCE_DIR) / "docs";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(WritePng(TheScreen(), (dir / "board.png").string()));
+  }
+}
+
+}  // namespace
+}  // namespace zm
