@@ -81,20 +81,34 @@ INSTANTIATE_TEST_SUITE_P(
                       Shard{HumanMode::kMonkey, 1100}, Shard{HumanMode::kMonkey, 1150}),
     [](const auto& info) { return Name(info.param); });
 
-TEST(Replay, SignatureOfTheFixedGamesHoldsStill) {
-  const std::string path = std::string(ZEMMAT_SOURCE_DIR) + "/tests/golden/signature.txt";
-  std::ifstream file(path);
-  std::string stored;
-  file >> stored;
+// The stored signatures, one line per player: "auto HASH", "monkey HASH".
+std::string StoredSignature(const std::string& player) {
+  std::ifstream file(std::string(ZEMMAT_SOURCE_DIR) + "/tests/golden/signature.txt");
+  for (std::string name, hash; file >> name >> hash;) {
+    if (name == player) return hash;
+  }
+  return "(none stored)";
+}
+
+// One test per player, so that ctest runs the two halves side by side.
+class PlaySignature : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PlaySignature, HoldsStill) {
+  const std::string& player = GetParam();
   std::string failure;
-  const std::string signature = Signature(failure);
+  const std::string signature =
+      Signature(player == "auto" ? HumanMode::kAuto : HumanMode::kMonkey, failure);
   ASSERT_EQ(failure, "");
-  EXPECT_EQ(signature, stored)
-      << "The play of the fixed signature games changed. An unexpected change is a bug until "
-         "explained. If play changed on purpose, regenerate with\n"
+  EXPECT_EQ(signature, StoredSignature(player))
+      << "The play of the fixed " << player
+      << " games changed. An unexpected change is a bug until explained. If play changed on "
+         "purpose, regenerate with\n"
          "  build/test/zemmat-sim --signature > tests/golden/signature.txt\n"
          "and say in the same commit why play changed.";
 }
+
+INSTANTIATE_TEST_SUITE_P(Players, PlaySignature, ::testing::Values("auto", "monkey"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace zm::sim

@@ -17,12 +17,12 @@ int main(int argc, char** argv) {
   }
   if (options->signature) {
     std::string failure;
-    const std::string signature = zm::sim::Signature(failure);
-    if (signature.empty()) {
+    const std::string signatures = zm::sim::Signatures(failure);
+    if (signatures.empty()) {
       std::cerr << "zemmat-sim: invariant broken: " << failure << "\n";
       return 1;
     }
-    std::cout << signature << std::endl;
+    std::cout << signatures << std::flush;
     return 0;
   }
   std::ofstream file;

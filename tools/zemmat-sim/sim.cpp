@@ -235,20 +235,26 @@ class HashBuf : public std::streambuf {
 
 }  // namespace
 
-std::string Signature(std::string& failure) {
+std::string Signature(HumanMode human, std::string& failure) {
   HashBuf buf;
   std::ostream out(&buf);
-  for (const HumanMode human : {HumanMode::kAuto, HumanMode::kMonkey}) {
-    Options options;
-    options.games = 50;
-    options.seed = 1;
-    options.human = human;
-    failure = Run(options, &out).failure;
-    if (!failure.empty()) return {};
-  }
+  Options options;
+  options.games = 50;
+  options.seed = 1;
+  options.human = human;
+  failure = Run(options, &out).failure;
+  if (!failure.empty()) return {};
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(buf.hash));
   return hex;
+}
+
+std::string Signatures(std::string& failure) {
+  const std::string auto_hash = Signature(HumanMode::kAuto, failure);
+  if (!failure.empty()) return {};
+  const std::string monkey_hash = Signature(HumanMode::kMonkey, failure);
+  if (!failure.empty()) return {};
+  return "auto " + auto_hash + "\nmonkey " + monkey_hash + "\n";
 }
 
 }  // namespace zm::sim

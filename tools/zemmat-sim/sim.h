@@ -52,10 +52,12 @@ Summary Run(const Options& options, std::ostream* trace);
 
 std::string SummaryLine(const Summary& s);
 
-// The signature of play: an FNV-1a 64 hash, as 16 hex digits, of the traces of a fixed set of
-// seeded games (50 with the auto player, 50 with the monkey). Any change to the rules, the
+// The signature of play: an FNV-1a 64 hash, as 16 hex digits, of the traces of 50 seeded
+// games (seeds 1..50) with the auto player or the monkey. Any change to the rules, the
 // computer's choices, the dice or the players changes it. Empty when an invariant broke, with
 // the reason in `failure`.
-std::string Signature(std::string& failure);
+std::string Signature(HumanMode human, std::string& failure);
+// The signatures of both players, one line each: "auto HASH" and "monkey HASH".
+std::string Signatures(std::string& failure);
 
 }  // namespace zm::sim
