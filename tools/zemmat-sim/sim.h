@@ -26,7 +26,7 @@ struct Options {
   int max_rounds = 1000;
   std::string trace_path;  // "" none, "-" stdout
   std::string png_path;
-  bool signature = false;  // print the signature of the fixed set of games instead
+  bool signature = false;  // print the signatures of the fixed games instead of playing
 };
 
 // Parses the command line; on a bad option or value returns nullopt and sets `error`.
