@@ -3,6 +3,7 @@
 // command line's exit codes.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -303,7 +304,10 @@ TEST(SimTrace, PngHoldsTheScreenWhereTheScriptEnded) {
 // Runs the built zemmat-sim with `args`; returns its exit code and fills stdout and stderr.
 int RunBinary(const std::string& args, std::string& out, std::string& err) {
   const std::string dir = ZEMMAT_BINARY_DIR;
-  const std::string err_path = dir + "/sim_trace_stderr.txt";
+  // ctest runs the tests of this file side by side: each call gets its own file.
+  static int calls = 0;
+  const std::string err_path = dir + "/sim_trace_stderr." + std::to_string(getpid()) + "." +
+                               std::to_string(++calls) + ".txt";
   FILE* pipe = popen((dir + "/zemmat-sim " + args + " 2>" + err_path).c_str(), "r");
   if (!pipe) return -1;
   out.clear();
@@ -312,6 +316,7 @@ int RunBinary(const std::string& args, std::string& out, std::string& err) {
   const int status = pclose(pipe);
   std::ifstream e(err_path);
   err.assign(std::istreambuf_iterator<char>(e), {});
+  std::remove(err_path.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
