@@ -1,7 +1,6 @@
 // Lines, outlines, arcs, ellipses, flood fill and saved images on the in-memory screen.
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -62,6 +61,23 @@ void DrawLine(Painter& p, int x1, int y1, int x2, int y2, int colour) {
       std::min(y1, y2) >= kScreenHeight) {
     return;
   }
+  // Upright and level lines, the board's frame and centre line among them, are one run each.
+  if (x1 == x2) {
+    const int top = std::max(std::min(y1, y2), 0);
+    const int bottom = std::min(std::max(y1, y2), kScreenHeight - 1);
+    Screen& s = p.screen();
+    for (int y = top; y <= bottom; ++y) graph_detail::Plot(s, x1, y, colour);
+    p.MarkDrawn();
+    return;
+  }
+  if (y1 == y2) {
+    const int left = std::max(std::min(x1, x2), 0);
+    const int right = std::min(std::max(x1, x2), kScreenWidth - 1);
+    uint8_t* row = &p.screen().pixels[y1 * kScreenWidth];
+    std::fill(row + left, row + right + 1, static_cast<uint8_t>(colour & 15));
+    p.MarkDrawn();
+    return;
+  }
   int64_t x = x1;
   int64_t y = y1;
   const int64_t dx = std::abs(int64_t{x2} - x1);
@@ -108,9 +124,11 @@ struct Quadrant {
 // Far beyond anything the screen can show, and small enough for the 64-bit arithmetic below.
 constexpr int kMaxRadius = 16383;
 
-// Reuses one quadrant's storage between calls.
+// Reuses one quadrant's storage between calls, and the quadrant itself while the radii stay
+// the same: a stack of checkers asks for one ellipse many times in a row.
 const Quadrant& TraceQuadrant(int rx, int ry) {
   static Quadrant q;
+  if (!q.lo.empty() && q.rx == rx && q.ry == ry) return q;
   q.rx = rx;
   q.ry = ry;
   q.lo.assign(static_cast<std::size_t>(ry) + 1, rx);
@@ -180,6 +198,76 @@ double PixelAngle(int dx, int dy, int rx, int ry) {
   return degrees;
 }
 
+// Calls plot(dx, dy) for every pixel of the arc, as offsets from the centre: the outline
+// pixels whose angle the sweep covers, then the pixel at each end of a partial arc, so an arc
+// never stops short of where it was asked to end when the outline pixel there stands a hair
+// beyond the angle.
+template <typename PlotFn>
+void ForEachArcPixel(const Quadrant& q, int start_angle, int end_angle, PlotFn plot) {
+  const Sweep sweep(start_angle, end_angle);
+  for (int dy = 0; dy <= q.ry; ++dy) {
+    for (int dx = q.lo[dy]; dx <= q.hi[dy]; ++dx) {
+      // Each mirror image once, also where dx or dy is 0.
+      for (int sx = 1; sx >= (dx == 0 ? 1 : -1); sx -= 2) {
+        for (int sy = 1; sy >= (dy == 0 ? 1 : -1); sy -= 2) {
+          if (!sweep.full && !sweep.Covers(PixelAngle(sx * dx, sy * dy, q.rx, q.ry))) continue;
+          plot(sx * dx, sy * dy);
+        }
+      }
+    }
+  }
+  if (sweep.full) return;
+  for (const int angle : {start_angle, end_angle}) {
+    const double t = angle * std::numbers::pi / 180.0;
+    const int dx = static_cast<int>(std::lround(q.rx * std::cos(t)));
+    const int dy = static_cast<int>(std::lround(-q.ry * std::sin(t)));
+    if (q.Holds(dx, dy)) plot(dx, dy);
+  }
+}
+
+// Partial arcs take an arc tangent per pixel to decide which pixels they cover. The board and
+// the checkers draw the same few arcs over and over, so the pixels of the last few partial arcs
+// of screen size are kept as offsets from the centre. Entries keep their storage when replaced.
+class ArcCache {
+ public:
+  struct Offset {
+    int16_t dx;
+    int16_t dy;
+  };
+
+  const std::vector<Offset>& Find(int rx, int ry, int start_angle, int end_angle) {
+    for (Entry& e : entries_) {
+      if (e.used && e.rx == rx && e.ry == ry && e.start == start_angle && e.end == end_angle) {
+        return e.pixels;
+      }
+    }
+    Entry& e = entries_[next_];
+    next_ = (next_ + 1) % entries_.size();
+    e.used = true;
+    e.rx = rx;
+    e.ry = ry;
+    e.start = start_angle;
+    e.end = end_angle;
+    e.pixels.clear();
+    ForEachArcPixel(TraceQuadrant(rx, ry), start_angle, end_angle, [&](int dx, int dy) {
+      e.pixels.push_back({static_cast<int16_t>(dx), static_cast<int16_t>(dy)});
+    });
+    return e.pixels;
+  }
+
+ private:
+  struct Entry {
+    bool used = false;
+    int rx = 0, ry = 0, start = 0, end = 0;
+    std::vector<Offset> pixels;
+  };
+  std::array<Entry, 8> entries_;
+  std::size_t next_ = 0;
+};
+
+// Arcs larger than this are traced afresh each time rather than kept.
+constexpr int kMaxCachedRadius = 1024;
+
 void DrawEllipseArc(int cx, int cy, int start_angle, int end_angle, int rx, int ry) {
   rx = std::abs(rx);
   ry = std::abs(ry);
@@ -191,28 +279,13 @@ void DrawEllipseArc(int cx, int cy, int start_angle, int end_angle, int rx, int 
       int64_t{cy} - ry >= kScreenHeight) {
     return;
   }
-  const Quadrant& q = TraceQuadrant(rx, ry);
-  const Sweep sweep(start_angle, end_angle);
-  for (int dy = 0; dy <= ry; ++dy) {
-    for (int dx = q.lo[dy]; dx <= q.hi[dy]; ++dx) {
-      // Each mirror image once, also where dx or dy is 0.
-      for (int sx = 1; sx >= (dx == 0 ? 1 : -1); sx -= 2) {
-        for (int sy = 1; sy >= (dy == 0 ? 1 : -1); sy -= 2) {
-          if (!sweep.full && !sweep.Covers(PixelAngle(sx * dx, sy * dy, rx, ry))) continue;
-          p.Plot(cx + sx * dx, cy + sy * dy, colour);
-        }
-      }
-    }
+  auto plot = [&](int dx, int dy) { p.Plot(cx + dx, cy + dy, colour); };
+  if (Sweep(start_angle, end_angle).full || rx > kMaxCachedRadius || ry > kMaxCachedRadius) {
+    ForEachArcPixel(TraceQuadrant(rx, ry), start_angle, end_angle, plot);
+    return;
   }
-  if (sweep.full) return;
-  // The pixel at each end of a partial arc, so an arc never stops short of where it was asked
-  // to end when the outline pixel there stands a hair beyond the angle.
-  for (const int angle : {start_angle, end_angle}) {
-    const double t = angle * std::numbers::pi / 180.0;
-    const int dx = static_cast<int>(std::lround(rx * std::cos(t)));
-    const int dy = static_cast<int>(std::lround(-ry * std::sin(t)));
-    if (q.Holds(dx, dy)) p.Plot(cx + dx, cy + dy, colour);
-  }
+  static ArcCache cache;
+  for (const ArcCache::Offset& o : cache.Find(rx, ry, start_angle, end_angle)) plot(o.dx, o.dy);
 }
 
 // The pixel aspect ratio of the 640 x 350 screen on a 4:3 monitor, as the vertical radius of a
@@ -282,11 +355,17 @@ void FloodFill(int x, int y, int border) {
   border &= 15;
   if (s.At(x, y) == border) return;
 
-  static std::bitset<kScreenWidth * kScreenHeight> filled;
-  filled.reset();
-  auto open = [&](int px, int py) {
-    return !filled[py * kScreenWidth + px] && s.At(px, py) != border;
+  // One bit per pixel; a fill clears the rows it marked before it returns, so the next fill
+  // starts from a clear set without wiping the whole screen's worth of bits.
+  constexpr int kWordsPerRow = kScreenWidth / 64;
+  static_assert(kScreenWidth % 64 == 0);
+  static std::array<uint64_t, kWordsPerRow * kScreenHeight> filled{};
+  auto is_filled = [&](int px, int py) {
+    return (filled[py * kWordsPerRow + px / 64] >> (px % 64)) & 1;
   };
+  auto open = [&](int px, int py) { return !is_filled(px, py) && s.At(px, py) != border; };
+  int top = y;
+  int bottom = y;
 
   struct Seed {
     int16_t x;
@@ -307,7 +386,10 @@ void FloodFill(int x, int y, int border) {
     while (left > 0 && open(left - 1, sy)) --left;
     int right = seed.x;
     while (right < kScreenWidth - 1 && open(right + 1, sy)) ++right;
-    for (int i = left; i <= right; ++i) filled[sy * kScreenWidth + i] = true;
+    for (int i = left; i <= right; ++i)
+      filled[sy * kWordsPerRow + i / 64] |= uint64_t{1} << (i % 64);
+    top = std::min(top, sy);
+    bottom = std::max(bottom, sy);
     FillSpan(s, left, right, sy);
     p.MarkDrawn();
     for (const int ny : {sy - 1, sy + 1}) {
@@ -320,6 +402,7 @@ void FloodFill(int x, int y, int border) {
       }
     }
   }
+  std::fill(filled.begin() + top * kWordsPerRow, filled.begin() + (bottom + 1) * kWordsPerRow, 0);
 }
 
 std::size_t ImageSize(int x1, int y1, int x2, int y2) {
