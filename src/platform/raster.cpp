@@ -344,39 +344,53 @@ void FillEllipse(int x, int y, int x_radius, int y_radius) {
   }
 }
 
-// A scanline seed fill: fill the run of the seed's row, then look for runs in the rows above
-// and below it; each run is filled once. The region is the 4-connected set of pixels that are
-// not of the border colour, as they were before the fill: a thin 8-connected outline (a line,
-// an arc) therefore holds the fill. A pattern may paint pixels in the border colour, so the
-// pixels already filled are remembered apart from their colour.
-void FloodFill(int x, int y, int border) {
-  if (!Screen::Inside(x, y)) return;
-  Screen& s = TheScreen();
-  border &= 15;
-  if (s.At(x, y) == border) return;
+namespace {
 
-  // One bit per pixel; a fill clears the rows it marked before it returns, so the next fill
-  // starts from a clear set without wiping the whole screen's worth of bits.
-  constexpr int kWordsPerRow = kScreenWidth / 64;
+struct Seed {
+  int16_t x;
+  int16_t y;
+};
+
+// The pixels a fill has taken, one bit each. A fill clears the rows it marked before it
+// returns, so the next one starts from a clear set without wiping the whole screen's worth.
+class FilledSet {
+ public:
+  bool Has(int x, int y) const { return (bits_[y * kWordsPerRow + x / 64] >> (x % 64)) & 1; }
+  void AddRun(int x1, int x2, int y) {
+    for (int i = x1; i <= x2; ++i) bits_[y * kWordsPerRow + i / 64] |= uint64_t{1} << (i % 64);
+  }
+  void ClearRows(int top, int bottom) {
+    std::fill(bits_.begin() + top * kWordsPerRow, bits_.begin() + (bottom + 1) * kWordsPerRow, 0);
+  }
+
+ private:
+  static constexpr int kWordsPerRow = kScreenWidth / 64;
   static_assert(kScreenWidth % 64 == 0);
-  static std::array<uint64_t, kWordsPerRow * kScreenHeight> filled{};
-  auto is_filled = [&](int px, int py) {
-    return (filled[py * kWordsPerRow + px / 64] >> (px % 64)) & 1;
+  std::array<uint64_t, kWordsPerRow * kScreenHeight> bits_{};
+};
+
+// The fill's loop. When the fill paints every pixel in the border colour itself (a solid fill
+// in that colour), each pixel it takes closes behind it, so its colour alone tells whether it
+// is still open and no set of taken pixels is needed.
+template <bool kSelfClosing>
+void ScanFill(Painter& p, int x, int y, uint8_t border) {
+  Screen& s = p.screen();
+  static FilledSet filled;
+  auto open = [&](int px, int py) {
+    if (s.At(px, py) == border) return false;
+    if constexpr (kSelfClosing) {
+      return true;
+    } else {
+      return !filled.Has(px, py);
+    }
   };
-  auto open = [&](int px, int py) { return !is_filled(px, py) && s.At(px, py) != border; };
   int top = y;
   int bottom = y;
 
-  struct Seed {
-    int16_t x;
-    int16_t y;
-  };
   // Reused between calls: it grows to the largest fill once and stays.
   static std::vector<Seed> stack;
   stack.clear();
   stack.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
-
-  Painter p;
   while (!stack.empty()) {
     const Seed seed = stack.back();
     stack.pop_back();
@@ -386,10 +400,11 @@ void FloodFill(int x, int y, int border) {
     while (left > 0 && open(left - 1, sy)) --left;
     int right = seed.x;
     while (right < kScreenWidth - 1 && open(right + 1, sy)) ++right;
-    for (int i = left; i <= right; ++i)
-      filled[sy * kWordsPerRow + i / 64] |= uint64_t{1} << (i % 64);
-    top = std::min(top, sy);
-    bottom = std::max(bottom, sy);
+    if constexpr (!kSelfClosing) {
+      filled.AddRun(left, right, sy);
+      top = std::min(top, sy);
+      bottom = std::max(bottom, sy);
+    }
     FillSpan(s, left, right, sy);
     p.MarkDrawn();
     for (const int ny : {sy - 1, sy + 1}) {
@@ -402,7 +417,26 @@ void FloodFill(int x, int y, int border) {
       }
     }
   }
-  std::fill(filled.begin() + top * kWordsPerRow, filled.begin() + (bottom + 1) * kWordsPerRow, 0);
+  if constexpr (!kSelfClosing) filled.ClearRows(top, bottom);
+}
+
+}  // namespace
+
+// A scanline seed fill: fill the run of the seed's row, then look for runs in the rows above
+// and below it; each run is filled once. The region is the 4-connected set of pixels that are
+// not of the border colour, as they were before the fill: a thin 8-connected outline (a line,
+// an arc) therefore holds the fill. A pattern may paint pixels in the border colour, so the
+// pixels already filled are remembered apart from their colour.
+void FloodFill(int x, int y, int border) {
+  if (!Screen::Inside(x, y)) return;
+  border &= 15;
+  if (TheScreen().At(x, y) == border) return;
+  Painter p;
+  if (graph_detail::FillPaintsOnly(border)) {
+    ScanFill<true>(p, x, y, static_cast<uint8_t>(border));
+  } else {
+    ScanFill<false>(p, x, y, static_cast<uint8_t>(border));
+  }
 }
 
 std::size_t ImageSize(int x1, int y1, int x2, int y2) {
