@@ -226,13 +226,14 @@ void ForEachArcPixel(const Quadrant& q, int start_angle, int end_angle, PlotFn p
 }
 
 // Partial arcs take an arc tangent per pixel to decide which pixels they cover. The board and
-// the checkers draw the same few arcs over and over, so the pixels of the last few partial arcs
-// of screen size are kept as offsets from the centre. Entries keep their storage when replaced.
+// the checkers draw the same few small arcs over and over, so the pixels of the last few are
+// kept as offsets from the centre. Entries keep their storage when replaced.
 class ArcCache {
  public:
   struct Offset {
     int16_t dx;
     int16_t dy;
+    int32_t index;  // dy * kScreenWidth + dx, for arcs that lie wholly on the screen
   };
 
   const std::vector<Offset>& Find(int rx, int ry, int start_angle, int end_angle) {
@@ -250,7 +251,8 @@ class ArcCache {
     e.end = end_angle;
     e.pixels.clear();
     ForEachArcPixel(TraceQuadrant(rx, ry), start_angle, end_angle, [&](int dx, int dy) {
-      e.pixels.push_back({static_cast<int16_t>(dx), static_cast<int16_t>(dy)});
+      e.pixels.push_back(
+          {static_cast<int16_t>(dx), static_cast<int16_t>(dy), dy * kScreenWidth + dx});
     });
     return e.pixels;
   }
@@ -265,8 +267,9 @@ class ArcCache {
   std::size_t next_ = 0;
 };
 
-// Arcs larger than this are traced afresh each time rather than kept.
-constexpr int kMaxCachedRadius = 1024;
+// Arcs larger than this, such as the title's rings, are traced afresh each time rather than
+// kept.
+constexpr int kMaxCachedRadius = 64;
 
 void DrawEllipseArc(int cx, int cy, int start_angle, int end_angle, int rx, int ry) {
   rx = std::abs(rx);
@@ -280,12 +283,20 @@ void DrawEllipseArc(int cx, int cy, int start_angle, int end_angle, int rx, int 
     return;
   }
   auto plot = [&](int dx, int dy) { p.Plot(cx + dx, cy + dy, colour); };
-  if (Sweep(start_angle, end_angle).full || rx > kMaxCachedRadius || ry > kMaxCachedRadius) {
+  if (rx > kMaxCachedRadius || ry > kMaxCachedRadius) {
     ForEachArcPixel(TraceQuadrant(rx, ry), start_angle, end_angle, plot);
     return;
   }
   static ArcCache cache;
-  for (const ArcCache::Offset& o : cache.Find(rx, ry, start_angle, end_angle)) plot(o.dx, o.dy);
+  const std::vector<ArcCache::Offset>& pixels = cache.Find(rx, ry, start_angle, end_angle);
+  if (cx - rx >= 0 && cy - ry >= 0 && cx + rx < kScreenWidth && cy + ry < kScreenHeight) {
+    // Every pixel lies on the screen: no clipping.
+    uint8_t* centre = &p.screen().pixels[cy * kScreenWidth + cx];
+    for (const ArcCache::Offset& o : pixels) centre[o.index] = static_cast<uint8_t>(colour & 15);
+    if (!pixels.empty()) p.MarkDrawn();
+    return;
+  }
+  for (const ArcCache::Offset& o : pixels) plot(o.dx, o.dy);
 }
 
 // The pixel aspect ratio of the 640 x 350 screen on a 4:3 monitor, as the vertical radius of a
