@@ -65,8 +65,17 @@ void DrawLine(Painter& p, int x1, int y1, int x2, int y2, int colour) {
   if (x1 == x2) {
     const int top = std::max(std::min(y1, y2), 0);
     const int bottom = std::min(std::max(y1, y2), kScreenHeight - 1);
-    Screen& s = p.screen();
-    for (int y = top; y <= bottom; ++y) graph_detail::Plot(s, x1, y, colour);
+    const auto c = static_cast<uint8_t>(colour & 15);
+    uint8_t* px = &p.screen().pixels[top * kScreenWidth + x1];
+    int n = bottom - top + 1;
+    // Four rows a step: the centre line is drawn again with every stack.
+    for (; n >= 4; n -= 4, px += 4 * kScreenWidth) {
+      px[0] = c;
+      px[kScreenWidth] = c;
+      px[2 * kScreenWidth] = c;
+      px[3 * kScreenWidth] = c;
+    }
+    for (; n > 0; --n, px += kScreenWidth) *px = c;
     p.MarkDrawn();
     return;
   }
@@ -387,14 +396,16 @@ template <bool kSelfClosing>
 void ScanFill(Painter& p, int x, int y, uint8_t border) {
   Screen& s = p.screen();
   static FilledSet filled;
-  auto open = [&](int px, int py) {
-    if (s.At(px, py) == border) return false;
+  // Pixel x of row y, whose pixels start at `row`.
+  auto open = [&](const uint8_t* row, int px, int py) {
+    if (row[px] == border) return false;
     if constexpr (kSelfClosing) {
       return true;
     } else {
       return !filled.Has(px, py);
     }
   };
+  auto row_of = [&](int py) { return &s.pixels[py * kScreenWidth]; };
   int top = y;
   int bottom = y;
 
@@ -406,11 +417,12 @@ void ScanFill(Painter& p, int x, int y, uint8_t border) {
     const Seed seed = stack.back();
     stack.pop_back();
     const int sy = seed.y;
-    if (!open(seed.x, sy)) continue;
+    const uint8_t* row = row_of(sy);
+    if (!open(row, seed.x, sy)) continue;
     int left = seed.x;
-    while (left > 0 && open(left - 1, sy)) --left;
+    while (left > 0 && open(row, left - 1, sy)) --left;
     int right = seed.x;
-    while (right < kScreenWidth - 1 && open(right + 1, sy)) ++right;
+    while (right < kScreenWidth - 1 && open(row, right + 1, sy)) ++right;
     if constexpr (!kSelfClosing) {
       filled.AddRun(left, right, sy);
       top = std::min(top, sy);
@@ -420,9 +432,10 @@ void ScanFill(Painter& p, int x, int y, uint8_t border) {
     p.MarkDrawn();
     for (const int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= kScreenHeight) continue;
+      const uint8_t* next = row_of(ny);
       bool in_run = false;
       for (int i = left; i <= right; ++i) {
-        const bool o = open(i, ny);
+        const bool o = open(next, i, ny);
         if (o && !in_run) stack.push_back({static_cast<int16_t>(i), static_cast<int16_t>(ny)});
         in_run = o;
       }
