@@ -3,7 +3,8 @@
 // middle of the window holds a pixel that is not black. The game keeps running; its process
 // id is printed so the caller can go on measuring it and end it.
 //   first_frame GAME
-// Prints "pid N", "window_ms T" and "first_frame_ms T", or fails after 10 s.
+// Prints "pid N", "window_ms T", "first_frame_ms T" and "cpu_ms T" (the CPU time the game had
+// used by then, all threads), or fails after 10 s.
 #define _POSIX_C_SOURCE 200809L
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -13,6 +14,26 @@
 #include <string.h>
 #include <time.h>
 #include <unistd.h>
+
+// User and system time of process `pid` so far, in milliseconds.
+static double CpuMs(pid_t pid) {
+  char path[64];
+  snprintf(path, sizeof path, "/proc/%d/stat", (int)pid);
+  FILE* f = fopen(path, "r");
+  if (!f) return -1;
+  char buf[1024];
+  const size_t n = fread(buf, 1, sizeof buf - 1, f);
+  fclose(f);
+  buf[n] = 0;
+  // Fields after the command name, which ends with the last ')': state is field 3, utime 14.
+  const char* p = strrchr(buf, ')');
+  if (!p) return -1;
+  unsigned long utime = 0, stime = 0;
+  if (sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) != 2) {
+    return -1;
+  }
+  return (utime + stime) * 1000.0 / sysconf(_SC_CLK_TCK);
+}
 
 static double NowMs(void) {
   struct timespec t;
@@ -87,8 +108,9 @@ int main(int argc, char** argv) {
         window_ms = NowMs() - start;
       }
       if (ShowsPicture(d, w)) {
-        printf("pid %d\nwindow_ms %.1f\nfirst_frame_ms %.1f\n", (int)pid, window_ms,
-               NowMs() - start);
+        const double shown = NowMs() - start;
+        printf("pid %d\nwindow_ms %.1f\nfirst_frame_ms %.1f\ncpu_ms %.0f\n", (int)pid, window_ms,
+               shown, CpuMs(pid));
         return 0;
       }
     }

@@ -18,7 +18,8 @@ pid=
 for i in $(seq "$starts"); do
   out=$("$first_frame" "$game") || { echo "FAIL: $out"; exit 1; }
   pid=$(awk '/^pid/ {print $2}' <<<"$out")
-  times+=("$(awk '/^window_ms/ {w=$2} /^first_frame_ms/ {f=$2} END {print w " " f}' <<<"$out")")
+  times+=("$(awk '/^window_ms/ {w=$2} /^first_frame_ms/ {f=$2} /^cpu_ms/ {c=$2}
+                END {print w " " f " " c}' <<<"$out")")
   if [ "$i" -lt "$starts" ]; then
     kill "$pid"
     wait "$pid" 2>/dev/null
@@ -26,10 +27,10 @@ for i in $(seq "$starts"); do
   fi
 done
 printf '%s\n' "${times[@]}" | sort -n -k2 | awk -v n="$starts" '
-  {w[NR] = $1; f[NR] = $2}
+  {w[NR] = $1; f[NR] = $2; c[NR] = $3}
   END {m = int((n + 1) / 2)
-       printf "first frame: %s ms median of %d starts (min %s, max %s); window mapped at %s ms\n",
-              f[m], n, f[1], f[n], w[m]}'
+       printf "first frame: %s ms median of %d starts (min %s, max %s); window mapped at %s ms;" \
+              " the game had used %s ms of CPU by then\n", f[m], n, f[1], f[n], w[m], c[m]}'
 
 cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 switches() {

@@ -135,12 +135,14 @@ void BM_WholeGame(benchmark::State& state) {
   options.games = 1;
   options.human = sim::HumanMode::kAuto;
   uint64_t seed = 1;
+  const long before = HeapAllocations();
   for (auto _ : state) {
     options.seed = seed;
     seed = seed % 1000 + 1;
     const sim::Summary summary = sim::Run(options, nullptr);
     benchmark::DoNotOptimize(summary.total_rounds);
   }
+  ReportAllocations(state, before);
 }
 BENCHMARK(BM_WholeGame)->Unit(benchmark::kMillisecond);
 

@@ -483,12 +483,19 @@ void GetImage(int x1, int y1, int x2, int y2, void* buffer) {
   std::memcpy(out, header.data(), header.size());
   out += kImageHeader;
   const Screen& s = TheScreen();
-  for (int row = 0; row < h; ++row) {
-    for (int col = 0; col < w; ++col) {
-      const int px = x1 + col;
-      const int py = y1 + row;
-      *out++ = Screen::Inside(px, py) ? s.At(px, py) : 0;
+  // The columns of the rectangle that lie on the screen, as offsets into a row of it.
+  const int64_t from = std::clamp<int64_t>(-int64_t{x1}, 0, w);
+  const int64_t to = std::clamp<int64_t>(int64_t{kScreenWidth} - x1, from, w);
+  for (int row = 0; row < h; ++row, out += w) {
+    const int64_t py = int64_t{y1} + row;
+    if (py < 0 || py >= kScreenHeight || from == to) {
+      std::memset(out, 0, static_cast<std::size_t>(w));
+      continue;
     }
+    std::memset(out, 0, static_cast<std::size_t>(from));
+    std::memcpy(out + from, &s.pixels[py * kScreenWidth + x1 + from],
+                static_cast<std::size_t>(to - from));
+    std::memset(out + to, 0, static_cast<std::size_t>(w - to));
   }
 }
 
