@@ -2,11 +2,15 @@
 # Installs the Debian packages the build needs, when some are missing.
 #   install-deps.sh play   what building and playing need
 #   install-deps.sh test   that, plus what the tests use
+#   install-deps.sh bench  that, plus what the benchmarks use
 set -euo pipefail
 
 packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev)
 if [ "${1:-play}" = test ]; then
   packages+=(libgtest-dev googletest xvfb xdotool x11-apps imagemagick libx11-dev clang libclang-rt-14-dev)
+fi
+if [ "${1:-play}" = bench ]; then
+  packages+=(libbenchmark-dev valgrind xvfb xdotool libx11-dev)
 fi
 
 missing=()

@@ -23,11 +23,22 @@ int FillColourAt(int x, int y) {
   return st.fill_colour;
 }
 
+bool FillPaintsOnly(int colour) {
+  const GraphState& st = State();
+  return st.fill_pattern != kHatchFill && (st.fill_colour & 15) == colour;
+}
+
 void FillSpan(Screen& s, int x1, int x2, int y) {
   const GraphState& st = State();
   uint8_t* row = &s.pixels[y * kScreenWidth];
   if (st.fill_pattern == kHatchFill) {
-    for (int x = x1; x <= x2; ++x) row[x] = static_cast<uint8_t>(FillColourAt(x, y));
+    const auto colour = static_cast<uint8_t>(st.fill_colour & 15);
+    if (y % 4 == 0) {
+      std::fill(row + x1, row + x2 + 1, colour);
+    } else {
+      std::fill(row + x1, row + x2 + 1, uint8_t{0});
+      for (int x = (x1 + 3) / 4 * 4; x <= x2; x += 4) row[x] = colour;
+    }
   } else {
     std::fill(row + x1, row + x2 + 1, static_cast<uint8_t>(st.fill_colour & 15));
   }

@@ -27,6 +27,9 @@ inline void Plot(Screen& s, int x, int y, int colour) {
 // The colour a fill with the current style gives pixel (x, y).
 int FillColourAt(int x, int y);
 
+// True when a fill with the current style paints every pixel in `colour`.
+bool FillPaintsOnly(int colour);
+
 // Fills pixels x1..x2 of row y with the current fill style; callers clip.
 void FillSpan(Screen& s, int x1, int x2, int y);
 

@@ -1,7 +1,6 @@
 // Lines, outlines, arcs, ellipses, flood fill and saved images on the in-memory screen.
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -62,6 +61,32 @@ void DrawLine(Painter& p, int x1, int y1, int x2, int y2, int colour) {
       std::min(y1, y2) >= kScreenHeight) {
     return;
   }
+  // Upright and level lines, the board's frame and centre line among them, are one run each.
+  if (x1 == x2) {
+    const int top = std::max(std::min(y1, y2), 0);
+    const int bottom = std::min(std::max(y1, y2), kScreenHeight - 1);
+    const auto c = static_cast<uint8_t>(colour & 15);
+    uint8_t* px = &p.screen().pixels[top * kScreenWidth + x1];
+    int n = bottom - top + 1;
+    // Four rows a step: the centre line is drawn again with every stack.
+    for (; n >= 4; n -= 4, px += 4 * kScreenWidth) {
+      px[0] = c;
+      px[kScreenWidth] = c;
+      px[2 * kScreenWidth] = c;
+      px[3 * kScreenWidth] = c;
+    }
+    for (; n > 0; --n, px += kScreenWidth) *px = c;
+    p.MarkDrawn();
+    return;
+  }
+  if (y1 == y2) {
+    const int left = std::max(std::min(x1, x2), 0);
+    const int right = std::min(std::max(x1, x2), kScreenWidth - 1);
+    uint8_t* row = &p.screen().pixels[y1 * kScreenWidth];
+    std::fill(row + left, row + right + 1, static_cast<uint8_t>(colour & 15));
+    p.MarkDrawn();
+    return;
+  }
   int64_t x = x1;
   int64_t y = y1;
   const int64_t dx = std::abs(int64_t{x2} - x1);
@@ -108,9 +133,11 @@ struct Quadrant {
 // Far beyond anything the screen can show, and small enough for the 64-bit arithmetic below.
 constexpr int kMaxRadius = 16383;
 
-// Reuses one quadrant's storage between calls.
+// Reuses one quadrant's storage between calls, and the quadrant itself while the radii stay
+// the same: a stack of checkers asks for one ellipse many times in a row.
 const Quadrant& TraceQuadrant(int rx, int ry) {
   static Quadrant q;
+  if (!q.lo.empty() && q.rx == rx && q.ry == ry) return q;
   q.rx = rx;
   q.ry = ry;
   q.lo.assign(static_cast<std::size_t>(ry) + 1, rx);
@@ -180,6 +207,79 @@ double PixelAngle(int dx, int dy, int rx, int ry) {
   return degrees;
 }
 
+// Calls plot(dx, dy) for every pixel of the arc, as offsets from the centre: the outline
+// pixels whose angle the sweep covers, then the pixel at each end of a partial arc, so an arc
+// never stops short of where it was asked to end when the outline pixel there stands a hair
+// beyond the angle.
+template <typename PlotFn>
+void ForEachArcPixel(const Quadrant& q, int start_angle, int end_angle, PlotFn plot) {
+  const Sweep sweep(start_angle, end_angle);
+  for (int dy = 0; dy <= q.ry; ++dy) {
+    for (int dx = q.lo[dy]; dx <= q.hi[dy]; ++dx) {
+      // Each mirror image once, also where dx or dy is 0.
+      for (int sx = 1; sx >= (dx == 0 ? 1 : -1); sx -= 2) {
+        for (int sy = 1; sy >= (dy == 0 ? 1 : -1); sy -= 2) {
+          if (!sweep.full && !sweep.Covers(PixelAngle(sx * dx, sy * dy, q.rx, q.ry))) continue;
+          plot(sx * dx, sy * dy);
+        }
+      }
+    }
+  }
+  if (sweep.full) return;
+  for (const int angle : {start_angle, end_angle}) {
+    const double t = angle * std::numbers::pi / 180.0;
+    const int dx = static_cast<int>(std::lround(q.rx * std::cos(t)));
+    const int dy = static_cast<int>(std::lround(-q.ry * std::sin(t)));
+    if (q.Holds(dx, dy)) plot(dx, dy);
+  }
+}
+
+// Partial arcs take an arc tangent per pixel to decide which pixels they cover. The board and
+// the checkers draw the same few small arcs over and over, so the pixels of the last few are
+// kept as offsets from the centre. Entries keep their storage when replaced.
+class ArcCache {
+ public:
+  struct Offset {
+    int16_t dx;
+    int16_t dy;
+    int32_t index;  // dy * kScreenWidth + dx, for arcs that lie wholly on the screen
+  };
+
+  const std::vector<Offset>& Find(int rx, int ry, int start_angle, int end_angle) {
+    for (Entry& e : entries_) {
+      if (e.used && e.rx == rx && e.ry == ry && e.start == start_angle && e.end == end_angle) {
+        return e.pixels;
+      }
+    }
+    Entry& e = entries_[next_];
+    next_ = (next_ + 1) % entries_.size();
+    e.used = true;
+    e.rx = rx;
+    e.ry = ry;
+    e.start = start_angle;
+    e.end = end_angle;
+    e.pixels.clear();
+    ForEachArcPixel(TraceQuadrant(rx, ry), start_angle, end_angle, [&](int dx, int dy) {
+      e.pixels.push_back(
+          {static_cast<int16_t>(dx), static_cast<int16_t>(dy), dy * kScreenWidth + dx});
+    });
+    return e.pixels;
+  }
+
+ private:
+  struct Entry {
+    bool used = false;
+    int rx = 0, ry = 0, start = 0, end = 0;
+    std::vector<Offset> pixels;
+  };
+  std::array<Entry, 8> entries_;
+  std::size_t next_ = 0;
+};
+
+// Arcs larger than this, such as the title's rings, are traced afresh each time rather than
+// kept.
+constexpr int kMaxCachedRadius = 64;
+
 void DrawEllipseArc(int cx, int cy, int start_angle, int end_angle, int rx, int ry) {
   rx = std::abs(rx);
   ry = std::abs(ry);
@@ -191,28 +291,21 @@ void DrawEllipseArc(int cx, int cy, int start_angle, int end_angle, int rx, int 
       int64_t{cy} - ry >= kScreenHeight) {
     return;
   }
-  const Quadrant& q = TraceQuadrant(rx, ry);
-  const Sweep sweep(start_angle, end_angle);
-  for (int dy = 0; dy <= ry; ++dy) {
-    for (int dx = q.lo[dy]; dx <= q.hi[dy]; ++dx) {
-      // Each mirror image once, also where dx or dy is 0.
-      for (int sx = 1; sx >= (dx == 0 ? 1 : -1); sx -= 2) {
-        for (int sy = 1; sy >= (dy == 0 ? 1 : -1); sy -= 2) {
-          if (!sweep.full && !sweep.Covers(PixelAngle(sx * dx, sy * dy, rx, ry))) continue;
-          p.Plot(cx + sx * dx, cy + sy * dy, colour);
-        }
-      }
-    }
+  auto plot = [&](int dx, int dy) { p.Plot(cx + dx, cy + dy, colour); };
+  if (rx > kMaxCachedRadius || ry > kMaxCachedRadius) {
+    ForEachArcPixel(TraceQuadrant(rx, ry), start_angle, end_angle, plot);
+    return;
   }
-  if (sweep.full) return;
-  // The pixel at each end of a partial arc, so an arc never stops short of where it was asked
-  // to end when the outline pixel there stands a hair beyond the angle.
-  for (const int angle : {start_angle, end_angle}) {
-    const double t = angle * std::numbers::pi / 180.0;
-    const int dx = static_cast<int>(std::lround(rx * std::cos(t)));
-    const int dy = static_cast<int>(std::lround(-ry * std::sin(t)));
-    if (q.Holds(dx, dy)) p.Plot(cx + dx, cy + dy, colour);
+  static ArcCache cache;
+  const std::vector<ArcCache::Offset>& pixels = cache.Find(rx, ry, start_angle, end_angle);
+  if (cx - rx >= 0 && cy - ry >= 0 && cx + rx < kScreenWidth && cy + ry < kScreenHeight) {
+    // Every pixel lies on the screen: no clipping.
+    uint8_t* centre = &p.screen().pixels[cy * kScreenWidth + cx];
+    for (const ArcCache::Offset& o : pixels) centre[o.index] = static_cast<uint8_t>(colour & 15);
+    if (!pixels.empty()) p.MarkDrawn();
+    return;
   }
+  for (const ArcCache::Offset& o : pixels) plot(o.dx, o.dy);
 }
 
 // The pixel aspect ratio of the 640 x 350 screen on a 4:3 monitor, as the vertical radius of a
@@ -271,6 +364,88 @@ void FillEllipse(int x, int y, int x_radius, int y_radius) {
   }
 }
 
+namespace {
+
+struct Seed {
+  int16_t x;
+  int16_t y;
+};
+
+// The pixels a fill has taken, one bit each. A fill clears the rows it marked before it
+// returns, so the next one starts from a clear set without wiping the whole screen's worth.
+class FilledSet {
+ public:
+  bool Has(int x, int y) const { return (bits_[y * kWordsPerRow + x / 64] >> (x % 64)) & 1; }
+  void AddRun(int x1, int x2, int y) {
+    for (int i = x1; i <= x2; ++i) bits_[y * kWordsPerRow + i / 64] |= uint64_t{1} << (i % 64);
+  }
+  void ClearRows(int top, int bottom) {
+    std::fill(bits_.begin() + top * kWordsPerRow, bits_.begin() + (bottom + 1) * kWordsPerRow, 0);
+  }
+
+ private:
+  static constexpr int kWordsPerRow = kScreenWidth / 64;
+  static_assert(kScreenWidth % 64 == 0);
+  std::array<uint64_t, kWordsPerRow * kScreenHeight> bits_{};
+};
+
+// The fill's loop. When the fill paints every pixel in the border colour itself (a solid fill
+// in that colour), each pixel it takes closes behind it, so its colour alone tells whether it
+// is still open and no set of taken pixels is needed.
+template <bool kSelfClosing>
+void ScanFill(Painter& p, int x, int y, uint8_t border) {
+  Screen& s = p.screen();
+  static FilledSet filled;
+  // Pixel x of row y, whose pixels start at `row`.
+  auto open = [&](const uint8_t* row, int px, int py) {
+    if (row[px] == border) return false;
+    if constexpr (kSelfClosing) {
+      return true;
+    } else {
+      return !filled.Has(px, py);
+    }
+  };
+  auto row_of = [&](int py) { return &s.pixels[py * kScreenWidth]; };
+  int top = y;
+  int bottom = y;
+
+  // Reused between calls: it grows to the largest fill once and stays.
+  static std::vector<Seed> stack;
+  stack.clear();
+  stack.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
+  while (!stack.empty()) {
+    const Seed seed = stack.back();
+    stack.pop_back();
+    const int sy = seed.y;
+    const uint8_t* row = row_of(sy);
+    if (!open(row, seed.x, sy)) continue;
+    int left = seed.x;
+    while (left > 0 && open(row, left - 1, sy)) --left;
+    int right = seed.x;
+    while (right < kScreenWidth - 1 && open(row, right + 1, sy)) ++right;
+    if constexpr (!kSelfClosing) {
+      filled.AddRun(left, right, sy);
+      top = std::min(top, sy);
+      bottom = std::max(bottom, sy);
+    }
+    FillSpan(s, left, right, sy);
+    p.MarkDrawn();
+    for (const int ny : {sy - 1, sy + 1}) {
+      if (ny < 0 || ny >= kScreenHeight) continue;
+      const uint8_t* next = row_of(ny);
+      bool in_run = false;
+      for (int i = left; i <= right; ++i) {
+        const bool o = open(next, i, ny);
+        if (o && !in_run) stack.push_back({static_cast<int16_t>(i), static_cast<int16_t>(ny)});
+        in_run = o;
+      }
+    }
+  }
+  if constexpr (!kSelfClosing) filled.ClearRows(top, bottom);
+}
+
+}  // namespace
+
 // A scanline seed fill: fill the run of the seed's row, then look for runs in the rows above
 // and below it; each run is filled once. The region is the 4-connected set of pixels that are
 // not of the border colour, as they were before the fill: a thin 8-connected outline (a line,
@@ -278,47 +453,13 @@ void FillEllipse(int x, int y, int x_radius, int y_radius) {
 // pixels already filled are remembered apart from their colour.
 void FloodFill(int x, int y, int border) {
   if (!Screen::Inside(x, y)) return;
-  Screen& s = TheScreen();
   border &= 15;
-  if (s.At(x, y) == border) return;
-
-  static std::bitset<kScreenWidth * kScreenHeight> filled;
-  filled.reset();
-  auto open = [&](int px, int py) {
-    return !filled[py * kScreenWidth + px] && s.At(px, py) != border;
-  };
-
-  struct Seed {
-    int16_t x;
-    int16_t y;
-  };
-  // Reused between calls: it grows to the largest fill once and stays.
-  static std::vector<Seed> stack;
-  stack.clear();
-  stack.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
-
+  if (TheScreen().At(x, y) == border) return;
   Painter p;
-  while (!stack.empty()) {
-    const Seed seed = stack.back();
-    stack.pop_back();
-    const int sy = seed.y;
-    if (!open(seed.x, sy)) continue;
-    int left = seed.x;
-    while (left > 0 && open(left - 1, sy)) --left;
-    int right = seed.x;
-    while (right < kScreenWidth - 1 && open(right + 1, sy)) ++right;
-    for (int i = left; i <= right; ++i) filled[sy * kScreenWidth + i] = true;
-    FillSpan(s, left, right, sy);
-    p.MarkDrawn();
-    for (const int ny : {sy - 1, sy + 1}) {
-      if (ny < 0 || ny >= kScreenHeight) continue;
-      bool in_run = false;
-      for (int i = left; i <= right; ++i) {
-        const bool o = open(i, ny);
-        if (o && !in_run) stack.push_back({static_cast<int16_t>(i), static_cast<int16_t>(ny)});
-        in_run = o;
-      }
-    }
+  if (graph_detail::FillPaintsOnly(border)) {
+    ScanFill<true>(p, x, y, static_cast<uint8_t>(border));
+  } else {
+    ScanFill<false>(p, x, y, static_cast<uint8_t>(border));
   }
 }
 
@@ -342,12 +483,19 @@ void GetImage(int x1, int y1, int x2, int y2, void* buffer) {
   std::memcpy(out, header.data(), header.size());
   out += kImageHeader;
   const Screen& s = TheScreen();
-  for (int row = 0; row < h; ++row) {
-    for (int col = 0; col < w; ++col) {
-      const int px = x1 + col;
-      const int py = y1 + row;
-      *out++ = Screen::Inside(px, py) ? s.At(px, py) : 0;
+  // The columns of the rectangle that lie on the screen, as offsets into a row of it.
+  const int64_t from = std::clamp<int64_t>(-int64_t{x1}, 0, w);
+  const int64_t to = std::clamp<int64_t>(int64_t{kScreenWidth} - x1, from, w);
+  for (int row = 0; row < h; ++row, out += w) {
+    const int64_t py = int64_t{y1} + row;
+    if (py < 0 || py >= kScreenHeight || from == to) {
+      std::memset(out, 0, static_cast<std::size_t>(w));
+      continue;
     }
+    std::memset(out, 0, static_cast<std::size_t>(from));
+    std::memcpy(out + from, &s.pixels[py * kScreenWidth + x1 + from],
+                static_cast<std::size_t>(to - from));
+    std::memset(out + to, 0, static_cast<std::size_t>(w - to));
   }
 }
 

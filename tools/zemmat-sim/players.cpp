@@ -1,6 +1,8 @@
 #include "players.h"
 
-#include <vector>
+#include <array>
+#include <string>
+#include <string_view>
 
 #include "platform/headless/headless_backend.h"
 #include "platform/system.h"
@@ -21,12 +23,30 @@ namespace {
 
 constexpr KeyCode Ext(uint8_t scan_code) { return KeyCode(kExtendedKey | scan_code); }
 
+// Takes the check's beeps and pauses and does nothing with them. It holds no state, so the
+// player can stand one up for every point it looks at without a cost.
+class SilentBackend : public Backend {
+ public:
+  int OpenDisplay() override { return 0; }
+  void CloseDisplay() override {}
+  void Present(const Screen&) override {}
+  bool KeyWaiting() override { return false; }
+  KeyCode ReadKey() override { throw ScriptEnd{}; }
+  uint64_t NowMs() override { return 0; }
+  void SleepMs(uint32_t) override {}
+  void Speaker(uint32_t) override {}
+  uint64_t ClockSeed() override { return 1; }
+  void WriteConsoleLine(std::string_view) override {}
+  std::string ReadConsoleLine() override { return {}; }
+  [[noreturn]] void Exit(int code) override { throw ProcessExit{code}; }
+};
+
 // Would Space accept the move from (row, col) now? Judged on a copy of the game, with a
 // silent backend, so neither the game nor its sounds change.
 bool SpaceWouldAccept(uint8_t row, uint8_t col) {
   const GameState saved = Game;
   Backend& real = TheBackend();
-  HeadlessBackend silent;
+  SilentBackend silent;
   SetBackend(&silent);
   Game.FromRow = row;
   Game.FromCol = col;
@@ -43,17 +63,18 @@ bool SpaceWouldAccept(uint8_t row, uint8_t col) {
 
 void AutoPlayer::Plan() {
   const GameState& g = Game;
-  std::vector<std::pair<uint8_t, uint8_t>> targets;
+  std::array<std::pair<uint8_t, uint8_t>, kRows * kColumns> targets;
+  std::size_t target_count = 0;
   for (uint8_t r = 1; r <= kRows; ++r) {
     for (uint8_t c = 1; c <= kColumns; ++c) {
-      if (g.PointOwner[r][c] == kHuman && SpaceWouldAccept(r, c)) targets.push_back({r, c});
+      if (g.PointOwner[r][c] == kHuman && SpaceWouldAccept(r, c)) targets[target_count++] = {r, c};
     }
   }
   // A move Space kept refusing would loop for ever: give the turn up instead.
   const std::pair<int, int> move = {watcher_.rounds(), g.MoveIndex};
   plans_for_move_ = move == planned_move_ ? plans_for_move_ + 1 : 1;
   planned_move_ = move;
-  if (targets.empty() || plans_for_move_ > 4) {
+  if (target_count == 0 || plans_for_move_ > 4) {
     planned_.push_back(Ext(scan::kF9));
     return;
   }
@@ -61,7 +82,7 @@ void AutoPlayer::Plan() {
     planned_.push_back('\t');
     return;
   }
-  const auto [row, col] = targets[rng_.Below(static_cast<uint32_t>(targets.size()))];
+  const auto [row, col] = targets[rng_.Below(static_cast<uint32_t>(target_count))];
   // "S" lands on the lowest own column of the other row and "H" on the lowest of this row;
   // from there each step towards higher columns is Right on row 1 and Left on row 2.
   if (row != g.FromRow) planned_.push_back(Ext(scan::kUp));

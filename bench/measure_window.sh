@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Not a test: the real game in a window under a virtual X server.
+#   measure_window.sh GAME FIRST_FRAME
+# - time from start to the window and to its first picture, over a few starts (FIRST_FRAME
+#   watches from outside: see first_frame.c);
+# - CPU time and context switches (each a wake-up or a preemption) over 10 s of the title
+#   animation, and over 10 s of the board waiting for the human's key, all threads counted;
+# - peak resident memory, and whether an OpenGL library was loaded.
+set -u
+game=$1 first_frame=$2
+source "$(dirname "$0")/../tests/sdl/xvfb.sh"
+# No sound device here; the dummy driver still runs SDL's audio thread while a tone plays.
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+starts=5
+times=()
+pid=
+for i in $(seq "$starts"); do
+  out=$("$first_frame" "$game") || { echo "FAIL: $out"; exit 1; }
+  pid=$(awk '/^pid/ {print $2}' <<<"$out")
+  times+=("$(awk '/^window_ms/ {w=$2} /^first_frame_ms/ {f=$2} /^cpu_ms/ {c=$2}
+                END {print w " " f " " c}' <<<"$out")")
+  if [ "$i" -lt "$starts" ]; then
+    kill "$pid"
+    wait "$pid" 2>/dev/null
+    sleep 0.3
+  fi
+done
+printf '%s\n' "${times[@]}" | sort -n -k2 | awk -v n="$starts" '
+  {w[NR] = $1; f[NR] = $2; c[NR] = $3}
+  END {m = int((n + 1) / 2)
+       printf "first frame: %s ms median of %d starts (min %s, max %s); window mapped at %s ms;" \
+              " the game had used %s ms of CPU by then\n", f[m], n, f[1], f[n], w[m], c[m]}'
+
+cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+switches() {
+  cat /proc/"$pid"/task/*/status |
+    awk '/^(non)?voluntary_ctxt_switches/ {s += $2} END {print s}'
+}
+ticks=$(getconf CLK_TCK)
+# Over 10 s: CPU in per cent of one core, context switches per second, threads at the end.
+measure() {
+  local what=$1 cpu0 sw0 cpu1 sw1 threads
+  cpu0=$(cpu) sw0=$(switches)
+  sleep 10
+  cpu1=$(cpu) sw1=$(switches)
+  threads=$(ls "/proc/$pid/task" | wc -l)
+  awk -v w="$what" -v c=$((cpu1 - cpu0)) -v t="$ticks" -v s=$((sw1 - sw0)) -v n="$threads" \
+    'BEGIN {printf "%s: %.1f%% of one core, %.1f context switches/s, %d thread(s)\n",
+            w, 100 * c / (10 * t), s / 10, n}'
+}
+
+measure "title animation"
+id=$(xdotool search --name '^Zemmat$' | head -n 1)
+xdotool key --window "$id" space
+# The computer's first turn with its beeps and pauses, then the sound device's idle close.
+sleep 5
+measure "waiting for a key"
+
+hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")
+rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
+echo "resident memory: peak $((hwm / 1024)) MB ($hwm kB), now $((rss / 1024)) MB"
+gl=$(grep -oE '[^/ ]*lib(GL|GLX|EGL|GLdispatch)[^/ ]*\.so[^ ]*' "/proc/$pid/maps" | sort -u |
+  tr '\n' ' ')
+echo "OpenGL libraries loaded: ${gl:-none}"
+kill "$pid"
+wait "$pid" 2>/dev/null
+exit 0

@@ -1,0 +1,152 @@
+// The raster operations on the game's own workload, and whole games through the runner, with
+// Google Benchmark. Each case also reports the heap allocations one iteration makes once the
+// caches are warm: a move is meant to make none.
+#include <benchmark/benchmark.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "alloc_count.h"
+#include "draw/draw.h"
+#include "human/human.h"
+#include "platform/graph.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/system.h"
+#include "rules/game_state.h"
+#include "shell/shell.h"
+#include "sim.h"
+
+namespace zm {
+namespace {
+
+// The new game's screen fields and colours, the title left out, on a fresh headless screen.
+class World {
+ public:
+  World() {
+    SetBackend(&backend_);
+    ResetGraphics();
+    ResetKeyboard();
+    Game = GameState{};
+    Game.MaxX = 639;
+    Game.MaxY = 349;
+    Game.CenterX = 320;
+    Game.CenterY = 175;
+    Game.CursorY = {0, 340, 5};
+    Game.CheckerFill = {0, 12, 10};
+    Game.CheckerEdge = {0, 4, 2};
+    Game.BestFromRow = 1;
+    Game.BestToRow = 2;
+  }
+  ~World() { SetBackend(nullptr); }
+  HeadlessBackend& backend() { return backend_; }
+
+ private:
+  HeadlessBackend backend_;
+};
+
+// A middle-game position: both sides spread over several points, some stacks tall.
+constexpr std::pair<int, int> kHumanPoints[] = {{1, 1}, {1, 4}, {1, 7}, {2, 8}, {2, 10}, {2, 12}};
+constexpr std::pair<int, int> kComputerPoints[] = {{2, 1}, {2, 3},  {2, 5},
+                                                   {1, 9}, {1, 11}, {1, 12}};
+constexpr uint8_t kCounts[] = {5, 2, 3, 1, 3, 1};
+
+void SetUpMiddleGame() {
+  for (int i = 0; i < 6; ++i) {
+    for (const auto& [points, player] :
+         {std::pair{kHumanPoints, kHuman}, std::pair{kComputerPoints, kComputer}}) {
+      const auto [row, col] = points[i];
+      Game.PointOwner[row][col] = player;
+      Game.PointCount[row][col] = kCounts[i];
+      Game.CurrentPlayer = player;
+      DrawStack(row, col, kCounts[i]);
+    }
+  }
+}
+
+void ReportAllocations(benchmark::State& state, long before) {
+  state.counters["allocs/iter"] = benchmark::Counter(
+      static_cast<double>(HeapAllocations() - before) / static_cast<double>(state.iterations()));
+}
+
+void BM_DrawBoard(benchmark::State& state) {
+  World world;
+  DrawBoard();
+  const long before = HeapAllocations();
+  for (auto _ : state) {
+    DrawBoard();
+    benchmark::DoNotOptimize(TheScreen().pixels.data());
+  }
+  ReportAllocations(state, before);
+}
+BENCHMARK(BM_DrawBoard);
+
+// 30 stacks erased and drawn again, as the moves of a game do: each erase is the bar, the
+// flood fill of the checker under it and the centre line; each draw the checkers one by one.
+void BM_Stacks30(benchmark::State& state) {
+  World world;
+  DrawBoard();
+  SetUpMiddleGame();
+  std::vector<std::pair<int, int>> points;
+  for (int i = 0; i < 6; ++i) {
+    points.push_back(kHumanPoints[i]);
+    points.push_back(kComputerPoints[i]);
+  }
+  auto round = [&] {
+    for (int k = 0; k < 30; ++k) {
+      const auto [row, col] = points[k % points.size()];
+      Game.CurrentPlayer = Game.PointOwner[row][col];
+      EraseStack(row, col);
+      DrawStack(row, col, Game.PointCount[row][col]);
+    }
+  };
+  round();
+  const long before = HeapAllocations();
+  for (auto _ : state) {
+    round();
+    benchmark::DoNotOptimize(TheScreen().pixels.data());
+  }
+  ReportAllocations(state, before);
+}
+BENCHMARK(BM_Stacks30);
+
+// The help window: what lies under it saved, the window and its text drawn, a key, the screen
+// put back.
+void BM_HelpWindow(benchmark::State& state) {
+  World world;
+  DrawBoard();
+  SetUpMiddleGame();
+  world.backend().key_source = [](bool) { return std::optional<KeyCode>(' '); };
+  ShowHelp();
+  const long before = HeapAllocations();
+  for (auto _ : state) {
+    ShowHelp();
+    benchmark::DoNotOptimize(TheScreen().pixels.data());
+  }
+  ReportAllocations(state, before);
+}
+BENCHMARK(BM_HelpWindow);
+
+// Whole games through the runner: title, about 45 rounds of both sides and the verdict, every
+// picture drawn, with the auto player on the human's side; seeds 1, 2, 3 ... as the runner
+// takes them, over and over past 1000.
+void BM_WholeGame(benchmark::State& state) {
+  sim::Options options;
+  options.games = 1;
+  options.human = sim::HumanMode::kAuto;
+  uint64_t seed = 1;
+  const long before = HeapAllocations();
+  for (auto _ : state) {
+    options.seed = seed;
+    seed = seed % 1000 + 1;
+    const sim::Summary summary = sim::Run(options, nullptr);
+    benchmark::DoNotOptimize(summary.total_rounds);
+  }
+  ReportAllocations(state, before);
+}
+BENCHMARK(BM_WholeGame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zm
+
+BENCHMARK_MAIN();

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Runs every benchmark of a Release build made from bench/ (make bench does both).
+#   run.sh BUILD_DIR
+# Figures in wall time vary with the machine's load: the runner's throughput is the best of a
+# few runs, and the profile counts instructions, which load does not change.
+set -u
+build=$1
+sim=$build/zemmat/zemmat-sim
+here=$(dirname "$0")
+
+echo "== machine"
+echo "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores," \
+  "load $(cut -d' ' -f1-3 /proc/loadavg)"
+
+echo
+echo "== zemmat-sim: 1000 seeded games, auto player, every picture drawn (best of 3)"
+best=
+for _ in 1 2 3; do
+  line=$("$sim" --games 1000 --seed 1 --human auto)
+  gps=$(sed -E 's/.*games_per_s=([0-9.]+).*/\1/' <<<"$line")
+  if [ -z "$best" ] || awk -v a="$gps" -v b="$best" 'BEGIN {exit !(a > b)}'; then
+    best=$gps best_line=$line
+  fi
+done
+echo "$best_line"
+awk -v g="$best" 'BEGIN {printf "%.0f games/s, %.2f ms per game\n", g, 1000 / g}'
+
+echo
+if command -v valgrind >/dev/null; then
+  echo "== where a game's time goes: instructions over 20 games (callgrind)"
+  "$here/profile_split.sh" "$sim" 20
+else
+  echo "== profile skipped: valgrind is not installed"
+fi
+
+echo
+echo "== raster operations on the game's workload, and whole games"
+"$build/zemmat_bench" --benchmark_min_time=1 2>&1 | grep -vE 'WARNING|^\*\*\*'
+
+echo
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+  echo "== the real game in a window under Xvfb"
+  "$here/measure_window.sh" "$build/zemmat/src/zemmat" "$build/zemmat_first_frame"
+else
+  echo "== window measurements skipped: Xvfb or xdotool is not installed"
+fi
