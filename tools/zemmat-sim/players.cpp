@@ -70,16 +70,21 @@ void AutoPlayer::Plan() {
       if (g.PointOwner[r][c] == kHuman && SpaceWouldAccept(r, c)) targets[target_count++] = {r, c};
     }
   }
-  // A move Space kept refusing would loop for ever: give the turn up instead.
-  const std::pair<int, int> move = {watcher_.rounds(), g.MoveIndex};
-  plans_for_move_ = move == planned_move_ ? plans_for_move_ + 1 : 1;
-  planned_move_ = move;
-  if (target_count == 0 || plans_for_move_ > 4) {
+  if (target_count == 0) {
     planned_.push_back(Ext(scan::kF9));
     return;
   }
   if (g.MoveIndex == 1 && rng_.Below(8) == 0) {
     planned_.push_back('\t');
+    return;
+  }
+  // A move that Space kept refusing would loop for ever: give the turn up instead. Only the
+  // plans that end in Space count, so a run of Tabs never ends a turn that has moves.
+  const std::pair<int, int> move = {watcher_.rounds(), g.MoveIndex};
+  space_plans_ = move == planned_move_ ? space_plans_ + 1 : 1;
+  planned_move_ = move;
+  if (space_plans_ > 4) {
+    planned_.push_back(Ext(scan::kF9));
     return;
   }
   const auto [row, col] = targets[rng_.Below(static_cast<uint32_t>(target_count))];

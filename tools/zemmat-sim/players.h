@@ -34,8 +34,8 @@ class AutoPlayer {
   Rng rng_;
   const GameWatcher& watcher_;
   std::deque<KeyCode> planned_;
-  std::pair<int, int> planned_move_{-1, -1};  // (round, move index) of the last plan
-  int plans_for_move_ = 0;
+  std::pair<int, int> planned_move_{-1, -1};  // (round, move index) of the last Space plan
+  int space_plans_ = 0;                       // plans ending in Space for that move
 };
 
 // Presses random keys of every kind the game knows, and others, never Esc.
