@@ -1,8 +1,11 @@
 # make play   install what is missing, build a Release build, start the game
-# make test   install what is missing, build with the sanitizers, run every test
+# make test   install what is missing, build with the sanitizers, run every test (a one-minute
+#             fuzz run and a slice of the soak among them)
+# make fuzz   build the fuzz target with clang and fuzz for FUZZ_SECONDS (an hour by default)
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 3600
 
-.PHONY: play test build-release build-test clean
+.PHONY: play test fuzz build-release build-test clean
 
 play: build-release
 	./build/release/src/zemmat
@@ -19,6 +22,12 @@ build-test:
 
 test: build-test
 	cd build/test && ctest --output-on-failure -j $(JOBS)
+
+fuzz:
+	@scripts/install-deps.sh test
+	cmake -S fuzz -B build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build build/fuzz -j $(JOBS)
+	fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build
