@@ -122,7 +122,7 @@ TEST_F(GameEnd, DrawsTheVerdictOverTheBoard) {
       EXPECT_TRUE(x >= 100 && x <= 499 && y >= 160 && y <= 175) << "at " << x << ", " << y;
     }
   }
-  if (magenta == 0) GTEST_SKIP() << "no text drawn: OutTextXY cannot render the font yet";
+  EXPECT_GT(magenta, 0);
 }
 
 TEST(Jingles, PlayTheirTonesWithoutGapsThenSilence) {

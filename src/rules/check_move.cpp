@@ -31,8 +31,8 @@ void CheckMove() {
   GameState& g = Game;
   g.MoveIsLegal = false;
 
-  // A rejected source leaves ToRow and ToCol as they were: the human's cursor placement reads
-  // them after a scan.
+  // A refused source leaves ToRow and ToCol as an earlier check set them; callers read them
+  // after a scan.
   if (g.PointOwner[g.FromRow][g.FromCol] != g.CurrentPlayer) return;
 
   g.ToRow = g.FromRow;

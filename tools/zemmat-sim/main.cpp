@@ -11,8 +11,19 @@ int main(int argc, char** argv) {
     std::cerr << "zemmat-sim: " << error << "\n"
               << "usage: zemmat-sim [--games N] [--seed S] [--human auto|monkey|script]\n"
                  "                  [--keys \"K K ...\"] [--dice \"ab ab ...\"] [--max-rounds R]\n"
-                 "                  [--trace FILE|-] [--png FILE]\n";
+                 "                  [--trace FILE|-] [--png FILE]\n"
+                 "       zemmat-sim --signature\n";
     return 2;
+  }
+  if (options->signature) {
+    std::string failure;
+    const std::string signatures = zm::sim::Signatures(failure);
+    if (signatures.empty()) {
+      std::cerr << "zemmat-sim: invariant broken: " << failure << "\n";
+      return 1;
+    }
+    std::cout << signatures << std::flush;
+    return 0;
   }
   std::ofstream file;
   std::ostream* trace = nullptr;
@@ -34,5 +45,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::cout << zm::sim::SummaryLine(summary) << std::endl;
+  if (summary.png_failed) {
+    std::cerr << "zemmat-sim: cannot write " << options->png_path << "\n";
+    return 2;
+  }
   return 0;
 }

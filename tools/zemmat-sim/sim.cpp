@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <sstream>
+#include <streambuf>
 
 #include "platform/graph.h"
 #include "platform/headless/headless_backend.h"
@@ -64,6 +65,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   bool human_given = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& opt = args[i];
+    if (opt == "--signature") {
+      if (args.size() != 1) {
+        error = "--signature takes no other option";
+        return std::nullopt;
+      }
+      o.signature = true;
+      return o;
+    }
     if (i + 1 >= args.size()) {
       error = "missing value for " + opt;
       return std::nullopt;
@@ -160,15 +169,20 @@ Summary Run(const Options& options, std::ostream* trace) {
 
     bool finished = false;
     try {
-      RunProgram();
-    } catch (const ProcessExit&) {
-      finished = watcher.winner() != 0;
-    } catch (const ScriptEnd&) {
-    } catch (const RoundLimit&) {
+      try {
+        RunProgram();
+      } catch (const ProcessExit&) {
+        finished = watcher.winner() != 0;
+      } catch (const ScriptEnd&) {
+      } catch (const RoundLimit&) {
+        ++summary.round_limited;
+      }
+      watcher.Check();  // the last move may have been followed by Esc or the script's end
     } catch (const InvariantBroken& broken) {
       summary.failure = broken.what;
     }
     SetObserver(nullptr);
+    SetBackend(nullptr);
     ++summary.games;
     summary.total_rounds += watcher.rounds();
     if (finished) {
@@ -176,7 +190,7 @@ Summary Run(const Options& options, std::ostream* trace) {
       ++(watcher.winner() == kHuman ? summary.human_wins : summary.computer_wins);
     }
     if (!options.png_path.empty() && game == options.games) {
-      WritePng(TheScreen(), options.png_path);
+      summary.png_failed = !WritePng(TheScreen(), options.png_path);
     }
     if (!summary.failure.empty()) break;
   }
@@ -193,6 +207,54 @@ std::string SummaryLine(const Summary& s) {
                 s.games ? double(s.total_rounds) / s.games : 0.0,
                 s.seconds > 0 ? s.games / s.seconds : 0.0);
   return buf;
+}
+
+namespace {
+
+// Hashes what is written to it, keeping nothing.
+class HashBuf : public std::streambuf {
+ public:
+  uint64_t hash = 14695981039346656037ULL;
+
+ protected:
+  int_type overflow(int_type ch) override {
+    if (ch != traits_type::eof()) Add(static_cast<unsigned char>(ch));
+    return traits_type::not_eof(ch);
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    for (std::streamsize i = 0; i < n; ++i) Add(static_cast<unsigned char>(s[i]));
+    return n;
+  }
+
+ private:
+  void Add(unsigned char byte) {
+    hash ^= byte;
+    hash *= 1099511628211ULL;
+  }
+};
+
+}  // namespace
+
+std::string Signature(HumanMode human, std::string& failure) {
+  HashBuf buf;
+  std::ostream out(&buf);
+  Options options;
+  options.games = 50;
+  options.seed = 1;
+  options.human = human;
+  failure = Run(options, &out).failure;
+  if (!failure.empty()) return {};
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(buf.hash));
+  return hex;
+}
+
+std::string Signatures(std::string& failure) {
+  const std::string auto_hash = Signature(HumanMode::kAuto, failure);
+  if (!failure.empty()) return {};
+  const std::string monkey_hash = Signature(HumanMode::kMonkey, failure);
+  if (!failure.empty()) return {};
+  return "auto " + auto_hash + "\nmonkey " + monkey_hash + "\n";
 }
 
 }  // namespace zm::sim

@@ -19,13 +19,14 @@ enum class HumanMode { kScript, kAuto, kMonkey };
 
 struct Options {
   int games = 1;
-  std::optional<uint64_t> seed;  // from the clock when absent
+  std::optional<uint64_t> seed;  // from the clock when absent; game g plays seed + g - 1
   HumanMode human = HumanMode::kScript;
   std::vector<KeyCode> keys;
   std::vector<std::pair<uint8_t, uint8_t>> dice;
   int max_rounds = 1000;
   std::string trace_path;  // "" none, "-" stdout
   std::string png_path;
+  bool signature = false;  // print the signatures of the fixed games instead of playing
 };
 
 // Parses the command line; on a bad option or value returns nullopt and sets `error`.
@@ -39,14 +40,24 @@ struct Summary {
   int finished = 0;
   int human_wins = 0;
   int computer_wins = 0;
+  int round_limited = 0;  // stopped at --max-rounds
   long total_rounds = 0;
   double seconds = 0;
   std::string failure;  // an invariant that broke; empty when all held
+  bool png_failed = false;
 };
 
 // Runs the games, writing the trace (if any) to `trace`.
 Summary Run(const Options& options, std::ostream* trace);
 
 std::string SummaryLine(const Summary& s);
+
+// The signature of play: an FNV-1a 64 hash, as 16 hex digits, of the traces of 50 seeded
+// games (seeds 1..50) with the auto player or the monkey. Any change to the rules, the
+// computer's choices, the dice or the players changes it. Empty when an invariant broke, with
+// the reason in `failure`.
+std::string Signature(HumanMode human, std::string& failure);
+// The signatures of both players, one line each: "auto HASH" and "monkey HASH".
+std::string Signatures(std::string& failure);
 
 }  // namespace zm::sim

@@ -75,8 +75,19 @@ void GameWatcher::Check() {
   have_last_ = true;
 }
 
+// Inside a turn the mover and the other side are one of each.
+void GameWatcher::CheckPlayers() {
+  const GameState& g = Game;
+  if (g.CurrentPlayer + g.Opponent != 3 || g.CurrentPlayer < 1 || g.CurrentPlayer > 2) {
+    throw InvariantBroken{"game " + std::to_string(game_) + " round " +
+                          std::to_string(g.TurnNumber) + ": CurrentPlayer " +
+                          std::to_string(g.CurrentPlayer) + " with Opponent " +
+                          std::to_string(g.Opponent)};
+  }
+}
+
 void GameWatcher::OnRawRoll(uint8_t& die1, uint8_t& die2) {
-  if (Game.CurrentPlayer == kComputer && ++rounds_ > max_rounds_) throw RoundLimit{};
+  if (Game.CurrentPlayer == kComputer) ++rounds_;
   human_turn_ = Game.CurrentPlayer == kHuman;
   if (dice_.empty()) return;
   die1 = dice_.front().first;
@@ -104,6 +115,7 @@ void GameWatcher::OnSwap(SwapBy by) {
 
 void GameWatcher::OnMove() {
   Check();
+  CheckPlayers();
   if (!trace_) return;
   const GameState& g = Game;
   *trace_ << Head("move") << ",\"player\":" << int(g.CurrentPlayer)
@@ -115,6 +127,7 @@ void GameWatcher::OnMove() {
 
 void GameWatcher::OnTurnEnd(TurnEnd reason) {
   Check();
+  CheckPlayers();
   if (!trace_) return;
   const char* name = reason == TurnEnd::kMoves    ? "moves"
                      : reason == TurnEnd::kNoMove ? "no_move"
@@ -125,14 +138,17 @@ void GameWatcher::OnTurnEnd(TurnEnd reason) {
 
 void GameWatcher::OnBoard() {
   Check();
-  if (!trace_) return;
   const GameState& g = Game;
-  *trace_ << Head("board") << ",\"player\":" << int(g.CurrentPlayer)
-          << ",\"owner\":" << Rows(g.PointOwner[1], g.PointOwner[2])
-          << ",\"count\":" << Rows(g.PointCount[1], g.PointCount[2])
-          << ",\"remaining\":" << Pair(g.Remaining[1], g.Remaining[2])
-          << ",\"can_bear_off\":" << Bools(g.CanBearOff[1], g.CanBearOff[2])
-          << ",\"home_reached\":" << Bools(g.HomeReached[1], g.HomeReached[2]) << "}\n";
+  if (trace_) {
+    *trace_ << Head("board") << ",\"player\":" << int(g.CurrentPlayer)
+            << ",\"owner\":" << Rows(g.PointOwner[1], g.PointOwner[2])
+            << ",\"count\":" << Rows(g.PointCount[1], g.PointCount[2])
+            << ",\"remaining\":" << Pair(g.Remaining[1], g.Remaining[2])
+            << ",\"can_bear_off\":" << Bools(g.CanBearOff[1], g.CanBearOff[2])
+            << ",\"home_reached\":" << Bools(g.HomeReached[1], g.HomeReached[2]) << "}\n";
+  }
+  // The round is over once the human's turn has returned.
+  if (g.CurrentPlayer == kHuman && rounds_ >= max_rounds_) throw RoundLimit{};
 }
 
 void GameWatcher::OnGameEnd(std::string_view verdict) {

@@ -11,7 +11,7 @@
 
 namespace zm::sim {
 
-// Thrown when a game reaches the round limit; ends that game as unfinished.
+// Thrown after the board of the last round that the limit allows; ends that game unfinished.
 struct RoundLimit {};
 // Thrown when an invariant of the board breaks.
 struct InvariantBroken {
@@ -19,7 +19,9 @@ struct InvariantBroken {
 };
 
 // Watches one game: writes its trace, hands out scripted rolls, counts rounds and checks the
-// board after every move.
+// board after every move. Every call after a move (the next move, the turn's end, the game's
+// end) checks the board first; the runner calls Check once more when the game stops, which
+// covers a move followed by Esc or by the end of the key script.
 class GameWatcher : public GameObserver {
  public:
   GameWatcher(int game, std::ostream* trace, std::deque<std::pair<uint8_t, uint8_t>> dice,
@@ -37,9 +39,13 @@ class GameWatcher : public GameObserver {
   bool human_turn() const { return human_turn_; }
   uint8_t winner() const { return winner_; }
 
+  // Throws InvariantBroken when the board, Remaining or the flags are not as the rules keep
+  // them, or the flags went back since the previous check.
+  void Check();
+
  private:
   std::string Head(const char* event) const;  // {"event":..,"game":..,"round":..
-  void Check();
+  void CheckPlayers();
 
   int game_;
   std::ostream* trace_;

@@ -1,0 +1,114 @@
+// Replays: a seed gives the same run every time; many games of both players keep the board
+// sound after every move; and the signature of a fixed set of games holds still.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "sim.h"
+
+namespace zm::sim {
+namespace {
+
+std::string TraceOf(const Options& options) {
+  std::ostringstream out;
+  EXPECT_EQ(Run(options, &out).failure, "");
+  return out.str();
+}
+
+Options Games(HumanMode human, uint64_t seed, int games) {
+  Options o;
+  o.human = human;
+  o.seed = seed;
+  o.games = games;
+  return o;
+}
+
+TEST(Replay, SameSeedSameTraceByteForByte) {
+  Options scripted = Games(HumanMode::kScript, 77, 1);
+  scripted.dice = {{6, 6}, {5, 2}, {1, 3}};
+  scripted.keys = {' ', ' ', '\t', kExtendedKey | 77, ' ', kExtendedKey | 59, 'q', ' '};
+  for (const Options& o :
+       {Games(HumanMode::kAuto, 7, 3), Games(HumanMode::kMonkey, 7, 3), scripted}) {
+    const std::string first = TraceOf(o);
+    EXPECT_GT(first.size(), 1000u);
+    EXPECT_EQ(TraceOf(o), first);
+  }
+}
+
+TEST(Replay, EachGameIsAFreshRunOfItsSeed) {
+  // Nothing of game 1 (generator, half-read key, screen, state) may leak into game 2.
+  for (const HumanMode human : {HumanMode::kAuto, HumanMode::kMonkey}) {
+    const std::string both = TraceOf(Games(human, 40, 2));
+    std::string second = both.substr(both.find("{\"event\":\"game\",\"game\":2"));
+    for (std::size_t at; (at = second.find("\"game\":2")) != std::string::npos;) {
+      second.replace(at, 8, "\"game\":1");
+    }
+    EXPECT_EQ(second, TraceOf(Games(human, 41, 1)));
+  }
+}
+
+// Many games in shards that ctest runs side by side. The watcher checks the board before every
+// move, at every turn's end and when a game stops, so a broken invariant ends the run with its
+// reason in `failure`.
+struct Shard {
+  HumanMode human;
+  uint64_t first_seed;
+};
+
+std::string Name(const Shard& s) {
+  return (s.human == HumanMode::kAuto ? "Auto" : "Monkey") + std::to_string(s.first_seed);
+}
+void PrintTo(const Shard& s, std::ostream* os) { *os << Name(s); }
+
+class ManyGames : public ::testing::TestWithParam<Shard> {};
+
+TEST_P(ManyGames, FinishOrReachTheRoundLimitWithTheBoardSound) {
+  Options o = Games(GetParam().human, GetParam().first_seed, 50);
+  const Summary s = sim::Run(o, nullptr);
+  EXPECT_EQ(s.failure, "");
+  EXPECT_EQ(s.games, 50);
+  EXPECT_EQ(s.finished + s.round_limited, s.games);
+  EXPECT_EQ(s.human_wins + s.computer_wins, s.finished);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shards, ManyGames,
+    ::testing::Values(Shard{HumanMode::kAuto, 1000}, Shard{HumanMode::kAuto, 1050},
+                      Shard{HumanMode::kAuto, 1100}, Shard{HumanMode::kAuto, 1150},
+                      Shard{HumanMode::kMonkey, 1000}, Shard{HumanMode::kMonkey, 1050},
+                      Shard{HumanMode::kMonkey, 1100}, Shard{HumanMode::kMonkey, 1150}),
+    [](const auto& info) { return Name(info.param); });
+
+// The stored signatures, one line per player: "auto HASH", "monkey HASH".
+std::string StoredSignature(const std::string& player) {
+  std::ifstream file(std::string(ZEMMAT_SOURCE_DIR) + "/tests/golden/signature.txt");
+  for (std::string name, hash; file >> name >> hash;) {
+    if (name == player) return hash;
+  }
+  return "(none stored)";
+}
+
+// One test per player, so that ctest runs the two halves side by side.
+class PlaySignature : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PlaySignature, HoldsStill) {
+  const std::string& player = GetParam();
+  std::string failure;
+  const std::string signature =
+      Signature(player == "auto" ? HumanMode::kAuto : HumanMode::kMonkey, failure);
+  ASSERT_EQ(failure, "");
+  EXPECT_EQ(signature, StoredSignature(player))
+      << "The play of the fixed " << player
+      << " games changed. An unexpected change is a bug until explained. If play changed on "
+         "purpose, regenerate with\n"
+         "  build/test/zemmat-sim --signature > tests/golden/signature.txt\n"
+         "and say in the same commit why play changed.";
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, PlaySignature, ::testing::Values("auto", "monkey"),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
+}  // namespace zm::sim

@@ -1,0 +1,343 @@
+// The runner's trace and its stops: exact lines for a scripted opening, moves that agree with
+// the boards they lead to, the watcher refusing a broken board, the picture at the stop and the
+// command line's exit codes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/system.h"
+#include "rules/game_state.h"
+#include "sim.h"
+#include "trace.h"
+
+namespace zm::sim {
+namespace {
+
+std::string TraceOf(const Options& options, Summary* summary = nullptr) {
+  std::ostringstream out;
+  const Summary s = Run(options, &out);
+  if (summary) *summary = s;
+  EXPECT_EQ(s.failure, "");
+  return out.str();
+}
+
+Options Parsed(const std::vector<std::string>& args) {
+  std::string error;
+  const auto o = ParseOptions(args, error);
+  EXPECT_TRUE(o) << error;
+  return o.value_or(Options{});
+}
+
+TEST(SimTrace, ScriptedOpeningGivesExactlyTheseLines) {
+  // Title: the first Space ends the ellipses, the second the scattered words. The computer's
+  // 3-1 with a full head becomes a double of 1; round 1 reopens its head once. The human
+  // swaps 2-5 with Tab, plays the 5 from the head, ends with F9; round 2's 1-2 stays as it is
+  // (first value smaller); Esc at the human's first key of round 2 stops the run.
+  Summary summary;
+  const std::string trace = TraceOf(Parsed({"--seed", "9", "--dice", "31 25 12 36", "--keys",
+                                            "space space tab space f9 esc", "--human", "script"}),
+                                    &summary);
+  const std::string board1 =
+      R"("owner":[[1,0,0,0,0,0,0,0,0,0,0,0],[2,2,0,2,0,0,0,0,0,0,0,0]],)"
+      R"("count":[[15,0,0,0,0,0,0,0,0,0,0,0],[13,1,0,1,0,0,0,0,0,0,0,0]],)"
+      R"("remaining":[15,15],"can_bear_off":[false,false],"home_reached":[false,false]})";
+  const std::string board2 =
+      R"("owner":[[1,0,0,0,0,1,0,0,0,0,0,0],[2,2,0,2,0,0,0,0,0,0,0,0]],)"
+      R"("count":[[14,0,0,0,0,1,0,0,0,0,0,0],[13,1,0,1,0,0,0,0,0,0,0,0]],)"
+      R"("remaining":[15,15],"can_bear_off":[false,false],"home_reached":[false,false]})";
+  const std::string board3 =
+      R"("owner":[[1,0,0,0,0,1,0,0,0,0,0,0],[2,2,0,2,0,0,0,0,0,0,0,0]],)"
+      R"("count":[[14,0,0,0,0,1,0,0,0,0,0,0],[12,1,0,2,0,0,0,0,0,0,0,0]],)"
+      R"("remaining":[15,15],"can_bear_off":[false,false],"home_reached":[false,false]})";
+  const std::string r1 = R"("game":1,"round":1,)";
+  const std::string r2 = R"("game":1,"round":2,)";
+  const std::string expected =
+      R"({"event":"game","game":1,"seed":9})"
+      "\n"
+      R"({"event":"roll",)" +
+      r1 + R"("player":2,"raw":[3,1],"dice":[1,1,1,1]})" + "\n" + R"({"event":"move",)" + r1 +
+      R"("player":2,"index":1,"die":1,"from":[2,1],"to":[2,2]})" + "\n" + R"({"event":"move",)" +
+      r1 + R"("player":2,"index":2,"die":1,"from":[2,1],"to":[2,2]})" + "\n" +
+      R"({"event":"move",)" + r1 + R"("player":2,"index":3,"die":1,"from":[2,2],"to":[2,3]})" +
+      "\n" + R"({"event":"move",)" + r1 +
+      R"("player":2,"index":4,"die":1,"from":[2,3],"to":[2,4]})" + "\n" +
+      R"({"event":"turn_end",)" + r1 + R"("player":2,"reason":"moves"})" + "\n" +
+      R"({"event":"board",)" + r1 + R"("player":2,)" + board1 + "\n" + R"({"event":"roll",)" + r1 +
+      R"("player":1,"raw":[2,5],"dice":[2,5]})" + "\n" + R"({"event":"swap",)" + r1 +
+      R"("player":1,"by":"tab","dice":[5,2]})" + "\n" + R"({"event":"move",)" + r1 +
+      R"("player":1,"index":1,"die":5,"from":[1,1],"to":[1,6]})" + "\n" +
+      R"({"event":"turn_end",)" + r1 + R"("player":1,"reason":"f9"})" + "\n" +
+      R"({"event":"board",)" + r1 + R"("player":1,)" + board2 + "\n" + R"({"event":"roll",)" + r2 +
+      R"("player":2,"raw":[1,2],"dice":[1,2]})" + "\n" + R"({"event":"move",)" + r2 +
+      R"("player":2,"index":1,"die":1,"from":[2,1],"to":[2,2]})" + "\n" + R"({"event":"move",)" +
+      r2 + R"("player":2,"index":2,"die":2,"from":[2,2],"to":[2,4]})" + "\n" +
+      R"({"event":"turn_end",)" + r2 + R"("player":2,"reason":"moves"})" + "\n" +
+      R"({"event":"board",)" + r2 + R"("player":2,)" + board3 + "\n" + R"({"event":"roll",)" + r2 +
+      R"("player":1,"raw":[3,6],"dice":[3,6]})" + "\n";
+  EXPECT_EQ(trace, expected);
+  EXPECT_EQ(summary.games, 1);
+  EXPECT_EQ(summary.finished, 0);  // Esc
+  EXPECT_EQ(summary.total_rounds, 2);
+}
+
+// The raw text of a key's value: a number, a quoted string or a bracketed list.
+std::string Field(const std::string& line, const std::string& key) {
+  const std::string tag = "\"" + key + "\":";
+  const std::size_t at = line.find(tag);
+  if (at == std::string::npos) return {};
+  std::size_t end = at + tag.size();
+  const std::size_t begin = end;
+  if (line[begin] == '[') {
+    for (int depth = 0; end < line.size(); ++end) {
+      depth += line[end] == '[' ? 1 : line[end] == ']' ? -1 : 0;
+      if (depth == 0) break;
+    }
+    return line.substr(begin, end - begin + 1);
+  }
+  if (line[begin] == '"') return line.substr(begin + 1, line.find('"', begin + 1) - begin - 1);
+  return line.substr(begin, line.find_first_of(",}", begin) - begin);
+}
+
+std::vector<int> Numbers(const std::string& text) {
+  std::vector<int> out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] >= '0' && text[i] <= '9') {
+      std::size_t used = 0;
+      out.push_back(std::stoi(text.substr(i), &used));
+      i += used - 1;
+    }
+  }
+  return out;
+}
+
+// Replays the moves of a trace on a board of its own and holds every board, roll, swap and end
+// line against it.
+void CheckTraceAgreesWithItsMoves(const std::string& trace) {
+  std::array<std::array<int, 13>, 3> owner{}, count{};
+  std::array<int, 3> remaining{};
+  std::vector<int> dice;
+  int player = 0, round = 0, ends = 0;
+  std::istringstream in(trace);
+  int n = 0;
+  for (std::string line; std::getline(in, line);) {
+    SCOPED_TRACE("line " + std::to_string(++n) + ": " + line);
+    const std::string event = Field(line, "event");
+    if (event == "game") {
+      owner = {};
+      count = {};
+      owner[1][1] = 1, count[1][1] = 15, owner[2][1] = 2, count[2][1] = 15;
+      remaining = {0, 15, 15};
+      round = 0;
+      continue;
+    }
+    ASSERT_EQ(ends, 0) << "a line after the end";
+    if (event == "roll") {
+      player = std::stoi(Field(line, "player"));
+      const std::vector<int> raw = Numbers(Field(line, "raw"));
+      dice = Numbers(Field(line, "dice"));
+      if (player == kComputer) {
+        ASSERT_EQ(std::stoi(Field(line, "round")), (round + 1) % 256);
+        round = (round + 1) % 256;
+      }
+      std::vector<int> expected = raw;
+      if (player == kComputer && count[2][1] >= 10) expected[0] = std::min(raw[0], raw[1]);
+      if (expected[0] == expected[1])
+        expected = {expected[0], expected[0], expected[0], expected[0]};
+      ASSERT_EQ(dice, expected);
+    } else if (event == "swap") {
+      std::swap(dice[0], dice[1]);
+      ASSERT_EQ(Numbers(Field(line, "dice")), std::vector<int>(dice.begin(), dice.begin() + 2));
+    } else if (event == "move") {
+      ASSERT_EQ(std::stoi(Field(line, "player")), player);
+      const int index = std::stoi(Field(line, "index"));
+      ASSERT_EQ(std::stoi(Field(line, "die")), dice.at(index - 1));
+      const std::vector<int> from = Numbers(Field(line, "from"));
+      ASSERT_EQ(owner[from[0]][from[1]], player);
+      if (--count[from[0]][from[1]] == 0) owner[from[0]][from[1]] = 0;
+      if (Field(line, "to") == "off") {
+        --remaining[player];
+      } else {
+        const std::vector<int> to = Numbers(Field(line, "to"));
+        ASSERT_NE(owner[to[0]][to[1]], 3 - player);
+        owner[to[0]][to[1]] = player;
+        ++count[to[0]][to[1]];
+      }
+    } else if (event == "board") {
+      std::vector<int> want_owner, want_count;
+      for (int r = 1; r <= 2; ++r) {
+        for (int c = 1; c <= 12; ++c) {
+          want_owner.push_back(owner[r][c]);
+          want_count.push_back(count[r][c]);
+        }
+      }
+      ASSERT_EQ(Numbers(Field(line, "owner")), want_owner);
+      ASSERT_EQ(Numbers(Field(line, "count")), want_count);
+      ASSERT_EQ(Numbers(Field(line, "remaining")), std::vector<int>({remaining[1], remaining[2]}));
+    } else if (event == "end") {
+      ++ends;
+      const int winner = std::stoi(Field(line, "winner"));
+      ASSERT_EQ(remaining[winner], 0);
+      ASSERT_EQ(Numbers(Field(line, "remaining")), std::vector<int>({remaining[1], remaining[2]}));
+      const std::string verdict = Field(line, "verdict");
+      ASSERT_EQ(verdict.substr(0, 1), " ");
+    } else if (event != "turn_end") {
+      FAIL() << "unknown event";
+    }
+  }
+}
+
+TEST(SimTrace, MovesAgreeWithTheBoardsRollsAndEnd) {
+  for (const char* human : {"auto", "monkey"}) {
+    SCOPED_TRACE(human);
+    Summary summary;
+    const std::string trace =
+        TraceOf(Parsed({"--seed", "11", "--games", "3", "--human", human}), &summary);
+    EXPECT_EQ(summary.finished, 3);
+    // One game at a time, so an end line may close each.
+    std::size_t start = 0;
+    while (start < trace.size()) {
+      const std::size_t next = trace.find("{\"event\":\"game\"", start + 1);
+      CheckTraceAgreesWithItsMoves(trace.substr(start, next - start));
+      if (next == std::string::npos) break;
+      start = next;
+    }
+  }
+}
+
+TEST(SimTrace, VerdictIsTheDrawnTextInUtf8) {
+  const std::string trace = TraceOf(Parsed({"--seed", "11", "--human", "auto"}));
+  const std::size_t at = trace.find("{\"event\":\"end\"");
+  ASSERT_NE(at, std::string::npos);
+  const std::string verdict = Field(trace.substr(at), "verdict");
+  const char* const verdicts[] = {
+      " ... ФАНТАСТИКА !!!",     " Вы просто ГИГАНТ МЫСЛИ !", " Поздравпяю !",
+      " Я надеюсь отыграться !", " Не все коту масленница !", " Чаще бегайте трусцой !",
+      " Надо меньше пить !"};
+  EXPECT_NE(std::find(std::begin(verdicts), std::end(verdicts), verdict), std::end(verdicts))
+      << verdict;
+}
+
+TEST(SimTrace, RoundLimitStopsAfterTheHumansBoardOfTheLastRound) {
+  Summary summary;
+  const std::string trace = TraceOf(
+      Parsed({"--seed", "4", "--games", "2", "--max-rounds", "3", "--human", "monkey"}), &summary);
+  EXPECT_EQ(summary.games, 2);
+  EXPECT_EQ(summary.finished, 0);
+  EXPECT_EQ(summary.round_limited, 2);
+  EXPECT_EQ(summary.total_rounds, 6);
+  const std::string game2 = trace.substr(trace.find("{\"event\":\"game\",\"game\":2"));
+  const std::string last = game2.substr(game2.rfind('\n', game2.size() - 2) + 1);
+  EXPECT_EQ(last.rfind(R"({"event":"board","game":2,"round":3,"player":1,)", 0), 0u) << last;
+}
+
+// A new game's board, as the watcher sees it in the human's turn.
+void NewBoard() {
+  Game = GameState{};
+  Game.PointOwner[1][1] = 1, Game.PointCount[1][1] = 15;
+  Game.PointOwner[2][1] = 2, Game.PointCount[2][1] = 15;
+  Game.Remaining = {0, 15, 15};
+  Game.CurrentPlayer = 1, Game.Opponent = 2;
+}
+
+TEST(SimWatcher, RefusesABrokenBoardOrAFlagCleared) {
+  using Break = void (*)(GameState&);
+  const std::pair<const char*, Break> cases[] = {
+      {"owner without checkers", [](GameState& g) { g.PointOwner[1][5] = 1; }},
+      {"checkers without owner",
+       [](GameState& g) { g.PointCount[1][5] = 1, g.PointCount[1][1] = 14; }},
+      {"counts and Remaining apart", [](GameState& g) { g.Remaining[2] = 14; }},
+      {"CanBearOff cleared", [](GameState& g) { g.CanBearOff[1] = false; }},
+      {"HomeReached cleared", [](GameState& g) { g.HomeReached[2] = false; }},
+      {"mover and other side alike", [](GameState& g) { g.Opponent = 1; }},
+  };
+  for (const auto& [name, spoil] : cases) {
+    SCOPED_TRACE(name);
+    NewBoard();
+    Game.CanBearOff[1] = true;  // the watcher checks that flags stay, not when they are set
+    Game.HomeReached[2] = true;
+    GameWatcher watcher(1, nullptr, {}, 1000);
+    EXPECT_NO_THROW(watcher.OnMove());
+    spoil(Game);
+    EXPECT_THROW(watcher.OnMove(), InvariantBroken);
+  }
+}
+
+TEST(SimWatcher, ScriptedRollsComeFirstThenTheGeneratorsValues) {
+  NewBoard();
+  GameWatcher watcher(1, nullptr, {{5, 2}, {6, 6}}, 1000);
+  const std::pair<uint8_t, uint8_t> want[] = {{5, 2}, {6, 6}, {3, 4}};
+  for (const auto& [a, b] : want) {
+    uint8_t d1 = 3, d2 = 4;  // what the generator drew
+    watcher.OnRawRoll(d1, d2);
+    EXPECT_EQ(std::pair(d1, d2), std::pair(a, b));
+  }
+}
+
+TEST(SimTrace, PngHoldsTheScreenWhereTheScriptEnded) {
+  const std::string path = std::string(ZEMMAT_BINARY_DIR) + "/sim_trace_stop.png";
+  std::remove(path.c_str());
+  Options o = Parsed({"--seed", "3", "--keys", "space space", "--png", path});
+  const Summary summary = sim::Run(o, nullptr);
+  EXPECT_EQ(summary.games, 1);
+  std::ifstream png(path, std::ios::binary);
+  ASSERT_TRUE(png) << "no picture written";
+  std::array<unsigned char, 24> head{};
+  png.read(reinterpret_cast<char*>(head.data()), head.size());
+  EXPECT_EQ(head[1], 'P');
+  EXPECT_EQ((head[16] << 24 | head[17] << 16 | head[18] << 8 | head[19]), 640);
+  EXPECT_EQ((head[20] << 24 | head[21] << 16 | head[22] << 8 | head[23]), 350);
+  // The script ran out at the human's first key: the computer's turn number box is drawn.
+  EXPECT_EQ(TheScreen().At(520, 162), 4);
+}
+
+// Runs the built zemmat-sim with `args`; returns its exit code and fills stdout and stderr.
+int RunBinary(const std::string& args, std::string& out, std::string& err) {
+  const std::string dir = ZEMMAT_BINARY_DIR;
+  const std::string err_path = dir + "/sim_trace_stderr.txt";
+  FILE* pipe = popen((dir + "/zemmat-sim " + args + " 2>" + err_path).c_str(), "r");
+  if (!pipe) return -1;
+  out.clear();
+  char buf[4096];
+  for (std::size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+  const int status = pclose(pipe);
+  std::ifstream e(err_path);
+  err.assign(std::istreambuf_iterator<char>(e), {});
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(SimCommandLine, BadValuesStopBeforeAnythingRuns) {
+  for (const char* args : {"--keys 'space jump'", "--dice '52 70'", "--games 0 --trace -"}) {
+    SCOPED_TRACE(args);
+    std::string out, err;
+    EXPECT_NE(RunBinary(std::string(args) + " --trace -", out, err), 0);
+    EXPECT_EQ(out, "");
+    EXPECT_NE(err.find("zemmat-sim: "), std::string::npos) << err;
+  }
+}
+
+TEST(SimCommandLine, TraceOnStdoutThenTheSummaryLast) {
+  std::string out, err;
+  ASSERT_EQ(RunBinary("--seed 2 --games 2 --max-rounds 2 --human monkey --trace -", out, err), 0)
+      << err;
+  EXPECT_EQ(out.rfind("{\"event\":\"game\",\"game\":1,\"seed\":2}\n", 0), 0u);
+  const std::string last = out.substr(out.rfind('\n', out.size() - 2) + 1);
+  EXPECT_EQ(last.rfind("games=2 finished=0 human_wins=0 computer_wins=0 rounds_mean=2.00 "
+                       "games_per_s=",
+                       0),
+            0u)
+      << last;
+  EXPECT_NE(out.find("{\"event\":\"game\",\"game\":2,\"seed\":3}\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zm::sim
