@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
                    static_cast<unsigned long long>(*options.seed), s.failure.c_str());
     } else if (s.finished == 1) {
       ++finished;
-    } else if (s.total_rounds > max_rounds) {
+    } else if (s.round_limited == 1) {
       ++unfinished;
     } else {
       ++failures;
