@@ -7,8 +7,8 @@ function(zm_embed out_var symbol file)
   add_custom_command(
     OUTPUT "${gen}"
     COMMAND ${CMAKE_COMMAND} -DIN=${src} -DOUT=${gen} -DSYMBOL=${symbol}
-            -P "${PROJECT_SOURCE_DIR}/cmake/embed_file.cmake"
-    DEPENDS "${src}" "${PROJECT_SOURCE_DIR}/cmake/embed_file.cmake"
+            -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/embed_file.cmake"
+    DEPENDS "${src}" "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/embed_file.cmake"
     COMMENT "Embedding ${file}")
   set(${out_var} ${${out_var}} "${gen}" PARENT_SCOPE)
 endfunction()

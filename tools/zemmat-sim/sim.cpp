@@ -177,7 +177,9 @@ Summary Run(const Options& options, std::ostream* trace) {
       } catch (const RoundLimit&) {
         ++summary.round_limited;
       }
-      watcher.Check();  // the last move may have been followed by Esc or the script's end
+      // The last move may have been followed by Esc or the script's end. A game cut short in
+      // the title has no board to check yet.
+      if (watcher.rounds() > 0) watcher.Check();
     } catch (const InvariantBroken& broken) {
       summary.failure = broken.what;
     }

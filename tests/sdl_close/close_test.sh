@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Closing the window ends the game at once with exit code 0 in every phase: the game runs in
+# a real window under a virtual X server, is steered into the phase, and the window manager's
+# close request arrives in the phase's first wait. The program must end inside that very wait
+# (nothing printed after "close sent"), with 0, less than half a second after the request.
+# Then the phases with sounds once more without a sound device: the game plays silently.
+#   close_test.sh PHASE_GAME CLOSE_WINDOW
+set -u
+game=$1 close_window=$2
+source "$(dirname "$0")/../sdl/xvfb.sh"
+out=$(mktemp -d)
+trap 'rm -rf "$out"; xvfb_stop' EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+run_phase() {
+  local phase=$1 label=$2
+  "$game" "$phase" "$close_window" >"$out/stdout" 2>"$out/stderr" &
+  local pid=$!
+  # The game ends by itself once closed; 20 s is far beyond any phase.
+  ( sleep 20; kill "$pid" 2>/dev/null ) &
+  local guard=$!
+  wait "$pid"
+  local code=$?
+  local end_ns
+  end_ns=$(date +%s%N)
+  kill "$guard" 2>/dev/null
+  wait "$guard" 2>/dev/null
+  local sent
+  sent=$(awk '/^close sent / {print $3}' "$out/stdout")
+  if [ -z "$sent" ]; then
+    fail "$label: the close was never sent (code $code): $(cat "$out/stdout" "$out/stderr")"
+    return
+  fi
+  [ "$code" = 0 ] || fail "$label: exit code $code"
+  local after
+  after=$(sed -n '/^close sent /,$p' "$out/stdout" | tail -n +2)
+  [ -z "$after" ] || fail "$label: the game went on after the close: $after"
+  local ms=$(((end_ns - sent) / 1000000))
+  [ "$ms" -lt 500 ] || fail "$label: ended $ms ms after the close"
+  echo "$label: $(sed -n 's/^close sent [0-9]* //p' "$out/stdout"), ended with $code after $ms ms"
+}
+
+for phase in title computer human help jingle verdict; do
+  run_phase "$phase" "$phase"
+done
+for phase in jingle verdict; do
+  SDL_AUDIODRIVER=no-such-driver run_phase "$phase" "$phase without sound"
+  grep -q 'no sound' "$out/stderr" || fail "$phase without sound: stderr says $(cat "$out/stderr")"
+done
+
+[ "$failures" = 0 ] && echo "closing the window ends every phase at once"
+exit "$failures"
