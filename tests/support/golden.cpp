@@ -61,35 +61,6 @@ std::optional<std::vector<uint8_t>> ReadGolden(const fs::path& path, std::string
   return indexes;
 }
 
-// A palette PNG of any height, for the stacked comparison.
-bool WriteIndexedPng(const std::vector<uint8_t>& pixels, int height, const fs::path& path) {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file.get());
-  png_set_IHDR(png, info, kScreenWidth, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[kColours];
-  for (int i = 0; i < kColours; ++i) {
-    palette[i] = {static_cast<png_byte>(kPalette[i] >> 16), static_cast<png_byte>(kPalette[i] >> 8),
-                  static_cast<png_byte>(kPalette[i])};
-  }
-  png_set_PLTE(png, info, palette, kColours);
-  png_write_info(png, info);
-  for (int y = 0; y < height; ++y) {
-    png_write_row(png, const_cast<png_bytep>(&pixels[static_cast<std::size_t>(y) * kScreenWidth]));
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
-
 }  // namespace
 
 ::testing::AssertionResult MatchesGolden(const Screen& screen, const std::string& name) {
@@ -142,7 +113,7 @@ bool WriteIndexedPng(const std::vector<uint8_t>& pixels, int height, const fs::p
       stacked[2 * n + i] = d;
     }
     WritePng(diff_screen, diff.string());
-    WriteIndexedPng(stacked, 3 * kScreenHeight, compare);
+    WritePalettePng(stacked.data(), kScreenWidth, 3 * kScreenHeight, compare.string());
   }
 
   auto failure = ::testing::AssertionFailure();

@@ -15,19 +15,6 @@ namespace {
 
 std::string Point(int row, int col) { return std::to_string(row) + "," + std::to_string(col); }
 
-// The new game's screen and colour fields, which SetBoard leaves blank.
-void ScreenFields() {
-  Game.MaxX = 639;
-  Game.MaxY = 349;
-  Game.CenterX = 320;
-  Game.CenterY = 175;
-  Game.CursorY = {0, 340, 5};
-  Game.CheckerFill = {0, 12, 10};
-  Game.CheckerEdge = {0, 4, 2};
-  Game.BestFromRow = 1;
-  Game.BestToRow = 2;
-}
-
 void DrawPosition() {
   DrawBoard();
   for (int r = 1; r <= kRows; ++r) {
@@ -83,7 +70,7 @@ void TurnTest::TearDown() {
 
 void TurnTest::Position(const char* row1, const char* row2, uint8_t turn) {
   SetBoard(row1, row2);
-  ScreenFields();
+  SetNewGameScreenFields();  // SetBoard leaves them blank
   Game.TurnNumber = turn;
   for (uint8_t p = 1; p <= 2; ++p) {
     const uint8_t home_row = 3 - p;

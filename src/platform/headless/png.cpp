@@ -7,7 +7,7 @@
 
 namespace zm {
 
-bool WritePng(const Screen& screen, const std::string& path) {
+bool WritePalettePng(const uint8_t* indexes, int width, int height, const std::string& path) {
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
   if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -18,8 +18,8 @@ bool WritePng(const Screen& screen, const std::string& path) {
     return false;
   }
   png_init_io(png, file.get());
-  png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 4, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[kColours];
   for (int i = 0; i < kColours; ++i) {
     palette[i].red = static_cast<png_byte>(kPalette[i] >> 16);
@@ -28,16 +28,16 @@ bool WritePng(const Screen& screen, const std::string& path) {
   }
   png_set_PLTE(png, info, palette, kColours);
   png_write_info(png, info);
-  png_byte row[kScreenWidth / 2];
-  for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; x += 2) {
-      row[x / 2] = static_cast<png_byte>((screen.At(x, y) << 4) | screen.At(x + 1, y));
-    }
-    png_write_row(png, row);
+  for (int y = 0; y < height; ++y) {
+    png_write_row(png, const_cast<png_bytep>(indexes + static_cast<std::size_t>(y) * width));
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
+}
+
+bool WritePng(const Screen& screen, const std::string& path) {
+  return WritePalettePng(screen.pixels.data(), kScreenWidth, kScreenHeight, path);
 }
 
 }  // namespace zm
