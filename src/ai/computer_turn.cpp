@@ -39,13 +39,7 @@ void PlayChosenMove() {
   g.FromCol = g.BestFromCol;
   g.ToRow = g.BestToRow;
   g.ToCol = g.BestToCol;
-  EraseStack(g.FromRow, g.FromCol);
-  g.StackHeight = g.PointCount[g.FromRow][g.FromCol];
-  if (g.StackHeight > 1) DrawStack(g.FromRow, g.FromCol, g.StackHeight - 1);
-  if (!g.BearingOff) {
-    g.StackHeight = g.PointCount[g.ToRow][g.ToCol];
-    DrawStack(g.ToRow, g.ToCol, g.StackHeight + 1);
-  }
+  DrawMove();
   Observer().OnMove();
   ExecuteMove();
 }

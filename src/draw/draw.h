@@ -14,6 +14,9 @@ void EraseStack(int row, int col);
 // Draws `count` checkers on the point in CurrentPlayer's colours, the centre line and, in the
 // computer's turn, the move trace.
 void DrawStack(int row, int col, uint8_t count);
+// Shows the move (FromRow, FromCol) to (ToRow, ToCol), or off the board when BearingOff, from
+// the counts as they stand: callers draw a move before ExecuteMove changes the board.
+void DrawMove();
 
 // Copies RolledDie1/RolledDie2 into Dice[1]/Dice[2] and draws them at the roller's place.
 void ShowDice();

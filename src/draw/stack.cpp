@@ -83,4 +83,16 @@ void DrawStack(int row, int col, uint8_t count) {
   }
 }
 
+void DrawMove() {
+  GameState& g = Game;
+  EraseStack(g.FromRow, g.FromCol);
+  g.StackHeight = g.PointCount[g.FromRow][g.FromCol];
+  if (g.StackHeight > 1) DrawStack(g.FromRow, g.FromCol, g.StackHeight - 1);
+  // The destination is drawn over its old stack without erasing it first.
+  if (!g.BearingOff) {
+    g.StackHeight = g.PointCount[g.ToRow][g.ToCol];
+    DrawStack(g.ToRow, g.ToCol, g.StackHeight + 1);
+  }
+}
+
 }  // namespace zm

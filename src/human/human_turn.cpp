@@ -50,13 +50,7 @@ bool TryMove(uint8_t& last_row, uint8_t& last_col) {
     return false;
   }
   ClearCursorStrips();
-  EraseStack(g.FromRow, g.FromCol);
-  g.StackHeight = g.PointCount[g.FromRow][g.FromCol];
-  if (g.StackHeight > 1) DrawStack(g.FromRow, g.FromCol, g.StackHeight - 1);
-  if (!g.BearingOff) {
-    g.StackHeight = g.PointCount[g.ToRow][g.ToCol];
-    DrawStack(g.ToRow, g.ToCol, g.StackHeight + 1);
-  }
+  DrawMove();
   last_row = g.ToRow;
   last_col = g.ToCol;
   Observer().OnMove();
