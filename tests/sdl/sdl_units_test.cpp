@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/sdl/key_table.h"
-#include "platform/sdl/scaler.h"
+#include "platform/key_table.h"
+#include "platform/scaler.h"
 #include "platform/sdl/tone_generator.h"
 
 namespace zm {
@@ -111,26 +111,28 @@ TEST(Scaler, WindowIsBlackAroundThePicture) {
 }
 
 TEST(Scaler, PartialUpdateMatchesAFreshScale) {
-  // After a small change only a band of rows is redone; the window must still be exactly what
-  // scaling the new screen from scratch gives, and the band must cover every changed row.
+  // After a small change only part of the window is redone; the window must still be exactly
+  // what scaling the new screen from scratch gives, and the damage must cover every changed
+  // pixel.
   Screen s = TestScreen();
   Scaler scaler;
   scaler.Resize(1000, 700);
-  EXPECT_EQ(scaler.Scale(s).count, 700);  // first time: everything, letterbox included
-  EXPECT_EQ(scaler.Scale(s).count, 0);    // nothing changed
+  EXPECT_EQ(scaler.Scale(s), (Damage{0, 0, 1000, 700}));  // first time: letterbox included
+  EXPECT_TRUE(scaler.Scale(s).Empty());                   // nothing changed
   for (int y = 120; y <= 123; ++y) s.pixels[y * kScreenWidth + 500] = 13;
-  const RowBand band = scaler.Scale(s);
+  const Damage damage = scaler.Scale(s);
   const std::vector<uint32_t> fresh = ScaleToWindow(s, 1000, 700);
   EXPECT_EQ(scaler.Pixels(), fresh);
   const std::vector<uint32_t> before = ScaleToWindow(TestScreen(), 1000, 700);
   for (int y = 0; y < 700; ++y) {
-    const bool changed = !std::equal(fresh.data() + y * 1000, fresh.data() + (y + 1) * 1000,
-                                     before.data() + y * 1000);
-    if (changed) {
-      EXPECT_TRUE(y >= band.first && y < band.first + band.count) << y;
+    for (int x = 0; x < 1000; ++x) {
+      if (fresh[y * 1000 + x] == before[y * 1000 + x]) continue;
+      EXPECT_TRUE(y >= damage.y && y < damage.y + damage.h && x >= damage.x &&
+                  x < damage.x + damage.w)
+          << x << "," << y;
     }
   }
-  EXPECT_LT(band.count, 20);
+  EXPECT_LT(damage.h, 20);
 }
 
 // Every key the game reads, by the scancode of the key, with Num Lock off.

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/graph.h"
-#include "platform/sdl/scaler.h"
+#include "platform/scaler.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/system.h"
 

@@ -13,8 +13,8 @@
 
 #include "platform/cp866.h"
 #include "platform/graph.h"
-#include "platform/sdl/key_table.h"
-#include "platform/sdl/scaler.h"
+#include "platform/key_table.h"
+#include "platform/scaler.h"
 #include "platform/sdl/sdl_speaker.h"
 
 namespace zm {
@@ -118,8 +118,8 @@ struct SdlBackend::Impl {
   }
 
   // Brings the window up to date with the last screen shown. The window surface is a plain
-  // buffer in memory: no renderer, no GPU, the same pixels on every machine. Only the rows
-  // that changed are copied unless `whole` (the window was uncovered or resized).
+  // buffer in memory: no renderer, no GPU, the same pixels on every machine. Only the part
+  // that changed is copied unless `whole` (the window was uncovered or resized).
   void Repaint(bool whole) {
     if (window == nullptr) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window);
@@ -128,27 +128,29 @@ struct SdlBackend::Impl {
       scaler.Resize(surface->w, surface->h);
       whole = true;
     }
-    RowBand band = have_shown ? scaler.Scale(shown) : RowBand{};
-    if (whole) band = {0, surface->h};
-    if (band.count == 0) return;
-    CopyRows(surface, band);
-    const SDL_Rect rect{0, band.first, surface->w, band.count};
+    Damage damage = have_shown ? scaler.Scale(shown) : Damage{};
+    if (whole) damage = {0, 0, surface->w, surface->h};
+    if (damage.Empty()) return;
+    CopyRect(surface, damage);
+    const SDL_Rect rect{damage.x, damage.y, damage.w, damage.h};
     SDL_UpdateWindowSurfaceRects(window, &rect, 1);
   }
 
-  void CopyRows(SDL_Surface* surface, RowBand band) {
+  void CopyRect(SDL_Surface* surface, Damage d) {
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     const int w = scaler.Width();
-    const uint32_t* src = scaler.Pixels().data() + static_cast<size_t>(band.first) * w;
-    uint8_t* dst = static_cast<uint8_t*>(surface->pixels) + band.first * surface->pitch;
+    const uint32_t* src = scaler.Pixels().data() + static_cast<size_t>(d.y) * w + d.x;
+    uint8_t* dst = static_cast<uint8_t*>(surface->pixels) + d.y * surface->pitch + d.x * 4;
     const Uint32 format = surface->format->format;
     if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
       // The usual case: the same bytes in memory (the X server ignores the alpha byte).
-      for (int y = 0; y < band.count; ++y) {
-        std::memcpy(dst + y * surface->pitch, src + static_cast<size_t>(y) * w, w * 4);
+      for (int y = 0; y < d.h; ++y) {
+        std::memcpy(dst + y * surface->pitch, src + static_cast<size_t>(y) * w, d.w * 4);
       }
     } else {
-      SDL_ConvertPixels(w, band.count, SDL_PIXELFORMAT_ARGB8888, src, w * 4, format, dst,
+      dst = static_cast<uint8_t*>(surface->pixels) + d.y * surface->pitch +
+            d.x * surface->format->BytesPerPixel;
+      SDL_ConvertPixels(d.w, d.h, SDL_PIXELFORMAT_ARGB8888, src, w * 4, format, dst,
                         surface->pitch);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);

@@ -6,7 +6,8 @@
 // picture is the same on every machine and a test can predict every pixel of the window:
 // first nearest-neighbour to the largest integer multiple that fits in each direction (crisp
 // edges), then an area-average step to the exact size (no uneven pixel widths).
-// No SDL here: the tests run it on plain arrays.
+// No window system here: the window and the web page share it, and the tests run it on
+// plain arrays.
 
 #include <cstdint>
 #include <vector>
@@ -23,13 +24,15 @@ struct PictureRect {
 // Where the 4:3 picture sits in a window of w x h pixels: as large as fits, centred.
 PictureRect PictureRectIn(int w, int h);
 
-// Window rows [first, first + count) that a Scale call changed.
-struct RowBand {
-  int first = 0, count = 0;
+// The part of the window that a Scale call changed; w or h 0 when nothing changed.
+struct Damage {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool Empty() const { return w <= 0 || h <= 0; }
+  bool operator==(const Damage&) const = default;
 };
 
 // Keeps the scaled window between calls, so that a screen where little changed (a word of
-// the title animation, a moved cursor) costs only the rows it touched.
+// the title animation, a moved cursor) costs only the part it touched.
 class Scaler {
  public:
   // A window of w x h pixels (0 x 0 allowed) with the picture at PictureRectIn; the next
@@ -38,7 +41,7 @@ class Scaler {
   // The same with the picture stretched over `picture`, whatever its shape.
   void Resize(int w, int h, PictureRect picture);
   // Brings the window up to date with `screen`.
-  RowBand Scale(const Screen& screen);
+  Damage Scale(const Screen& screen);
 
   int Width() const { return w_; }
   int Height() const { return h_; }

@@ -1,4 +1,4 @@
-#include "platform/sdl/scaler.h"
+#include "platform/scaler.h"
 
 #include <algorithm>
 #include <cstring>
@@ -120,8 +120,8 @@ void Scaler::BlendRow(int out_y) {
   }
 }
 
-RowBand Scaler::Scale(const Screen& screen) {
-  if (rect_.w == 0 || rect_.h == 0) return {0, valid_ ? 0 : h_};
+Damage Scaler::Scale(const Screen& screen) {
+  if (rect_.w == 0 || rect_.h == 0) return valid_ ? Damage{} : Damage{0, 0, w_, h_};
   // The source rows that differ from the last picture.
   int first = 0, last = kScreenHeight - 1;
   if (valid_) {
@@ -130,7 +130,7 @@ RowBand Scaler::Scale(const Screen& screen) {
       ++first;
     while (last >= first && std::memcmp(row(screen, last), row(last_, last), kScreenWidth) == 0)
       --last;
-    if (first > last) return {0, 0};
+    if (first > last) return {};
   }
   for (int y = first; y <= last; ++y) ScaleRow(screen, y);
   int band_first = h_, band_last = -1;
@@ -144,8 +144,8 @@ RowBand Scaler::Scale(const Screen& screen) {
   const bool whole = !valid_;
   last_ = screen;
   valid_ = true;
-  if (whole) return {0, h_};  // the letterbox is new too
-  return {band_first, band_last - band_first + 1};
+  if (whole) return {0, 0, w_, h_};  // the letterbox is new too
+  return {0, band_first, w_, band_last - band_first + 1};
 }
 
 std::vector<uint32_t> ScaleToWindow(const Screen& screen, int w, int h) {
