@@ -9,6 +9,7 @@
 // No window system here: the window and the web page share it, and the tests run it on
 // plain arrays.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -32,11 +33,11 @@ struct Damage {
 };
 
 // Keeps the scaled window between calls, so that a screen where little changed (a word of
-// the title animation, a moved cursor) costs only the part it touched.
+// the title animation, a moved cursor) costs only the rectangle it touched.
 class Scaler {
  public:
   // A window of w x h pixels (0 x 0 allowed) with the picture at PictureRectIn; the next
-  // Scale redraws all of it.
+  // Scale redraws all of it. Memory a larger window needed is given back.
   void Resize(int w, int h) { Resize(w, h, PictureRectIn(w, h)); }
   // The same with the picture stretched over `picture`, whatever its shape.
   void Resize(int w, int h, PictureRect picture);
@@ -47,24 +48,39 @@ class Scaler {
   int Height() const { return h_; }
   // 0xAARRGGBB with opaque alpha, row after row, Width() per row.
   const std::vector<uint32_t>& Pixels() const { return pixels_; }
+  // Heap memory held for the current size, spare capacity included.
+  size_t BytesHeld() const;
 
-  // The source pixels that make up one output sample along an axis, with weights in 1/65536.
+  // A source pixel and its share of one output sample, in 1/65536.
   struct Tap {
     int source;
     uint32_t weight;
   };
+  // The scaling along one axis. The taps of output sample i are taps[start[i]] up to
+  // taps[start[i + 1]], in increasing source order, their weights adding up to exactly one.
+  struct Axis {
+    std::vector<Tap> taps;
+    std::vector<uint32_t> start;  // one more than there are samples
+
+    int Samples() const { return static_cast<int>(start.size()) - 1; }
+    // The output samples [*begin, *end) that read any of the source pixels first..last.
+    void Reach(int first, int last, int* begin, int* end) const;
+  };
 
  private:
-  void ScaleRow(const Screen& screen, int y);  // one source row across, into rows_
-  void BlendRow(int out_y);                    // one window row, from rows_
+  // Source row y scaled across into rows_, output columns [x0, x1) only.
+  void ScaleRow(const Screen& screen, int y, int x0, int x1);
+  // Picture row y blended from rows_ into the window, columns [x0, x1) only.
+  void BlendRow(int y, int x0, int x1);
 
   int w_ = 0, h_ = 0;
   PictureRect rect_{0, 0, 0, 0};
-  std::vector<std::vector<Tap>> xtaps_, ytaps_;
-  std::vector<uint32_t> rows_;  // source rows scaled across, r g b per sample in 8.8 fixed point
+  Axis across_, down_;
+  // Every source row scaled across, r g b per output column in 8.8 fixed point.
+  std::vector<uint16_t> rows_;
   std::vector<uint32_t> pixels_;
   Screen last_{};
-  bool valid_ = false;  // last_ and pixels_ agree
+  bool valid_ = false;  // last_, rows_ and pixels_ agree
 };
 
 // The whole window of w x h in one go: the picture at PictureRectIn, black around it.
