@@ -5,13 +5,13 @@
 #   install-deps.sh bench  that, plus what the benchmarks use
 set -euo pipefail
 
-packages=(cmake make gcc g++ pkg-config libsdl2-dev libpng-dev)
+packages=(cmake make gcc g++ pkg-config libsdl2-dev libx11-dev libpng-dev)
 if [ "${1:-play}" = test ]; then
-  packages+=(libgtest-dev googletest xvfb xdotool x11-apps imagemagick libx11-dev clang
+  packages+=(libgtest-dev googletest xvfb xdotool x11-apps imagemagick clang
              libclang-rt-14-dev python3)
 fi
 if [ "${1:-play}" = bench ]; then
-  packages+=(libbenchmark-dev valgrind xvfb xdotool libx11-dev)
+  packages+=(libbenchmark-dev valgrind xvfb xdotool)
 fi
 
 missing=()

@@ -16,6 +16,7 @@
 #include "platform/key_table.h"
 #include "platform/scaler.h"
 #include "platform/sdl/sdl_speaker.h"
+#include "platform/sdl/x11_window.h"
 
 namespace zm {
 
@@ -49,6 +50,11 @@ struct SdlBackend::Impl {
   Screen shown{};
   bool have_shown = false;
   Scaler scaler;
+  // On X11, the X window under ours (see x11_window.h), found for the window `x11_of`.
+  std::unique_ptr<X11Window> x11;
+  SDL_Window* x11_of = nullptr;
+  // The window's size as last asked of the X server, after every window event and toggle.
+  int window_w = 0, window_h = 0;
   uint64_t last_present_ms = 0;
   // Set while a Present that a delay may follow is the latest call; see SleepMs.
   uint64_t present_began_ms = 0;
@@ -85,8 +91,11 @@ struct SdlBackend::Impl {
         Quit(0);
       case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_RESIZED:
       case SDL_WINDOWEVENT_SHOWN:
       case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+        AskWindowSize();
         Repaint(true);
         break;
       default:
@@ -114,23 +123,52 @@ struct SdlBackend::Impl {
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
                       SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Without a window manager nothing changes on the screen, whatever SDL now believes; with
+    // one, the new size arrives later as a window event.
+    AskWindowSize();
     Repaint(true);
   }
 
-  // Brings the window up to date with the last screen shown. The window surface is a plain
-  // buffer in memory: no renderer, no GPU, the same pixels on every machine. Only the part
-  // that changed is copied unless `whole` (the window was uncovered or resized).
+  // Finds the X window under ours, when there is one, and asks it for its size.
+  void AskWindowSize() {
+    if (x11_of != window) {
+      x11 = X11Window::Of(window);
+      x11_of = window;
+    }
+    if (x11 == nullptr || !x11->Size(&window_w, &window_h)) window_w = window_h = 0;
+  }
+
+  // Brings the window up to date with the last screen shown, at the size the window really
+  // has. The picture is a plain buffer in memory: no renderer, no GPU, the same pixels on every
+  // machine. Only the part that changed is sent unless `whole` (the window was uncovered or
+  // resized).
   void Repaint(bool whole) {
     if (window == nullptr) return;
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (surface == nullptr) return;
-    if (surface->w != scaler.Width() || surface->h != scaler.Height()) {
-      scaler.Resize(surface->w, surface->h);
+    if (x11_of != window) AskWindowSize();
+    int w = window_w, h = window_h;
+    SDL_Surface* surface = nullptr;
+    const bool direct = x11 != nullptr && options.draw_with_xlib && w > 0 && h > 0;
+    if (!direct) {
+      surface = SDL_GetWindowSurface(window);
+      if (surface == nullptr) return;
+      // SDL's surface may be larger than the window (a switch to full screen that never
+      // happened): the picture goes in its corner. Smaller only until the next resize event.
+      if (w <= 0 || h <= 0 || w > surface->w || h > surface->h) {
+        w = surface->w;
+        h = surface->h;
+      }
+    }
+    if (w != scaler.Width() || h != scaler.Height()) {
+      scaler.Resize(w, h);
       whole = true;
     }
     Damage damage = have_shown ? scaler.Scale(shown) : Damage{};
-    if (whole) damage = {0, 0, surface->w, surface->h};
+    if (whole) damage = {0, 0, w, h};
     if (damage.Empty()) return;
+    if (direct) {
+      x11->Put(scaler.Pixels().data(), w, h, damage.x, damage.y, damage.w, damage.h);
+      return;
+    }
     CopyRect(surface, damage);
     const SDL_Rect rect{damage.x, damage.y, damage.w, damage.h};
     SDL_UpdateWindowSurfaceRects(window, &rect, 1);
@@ -163,22 +201,26 @@ struct SdlBackend::Impl {
   }
 
   // Sleeps in the event queue until `deadline` (SDL ticks), or until a key is queued when
-  // `until_key`, handling window events all the while. It wakes only for events and for the
-  // speaker's idle close, so a game waiting for a key costs no CPU.
+  // `until_key`, handling window events all the while. It wakes only for events, for the
+  // speaker's idle close and at the deadline, so a frame of an animation costs one wake-up and
+  // a game waiting for a key none.
   void WaitUntil(uint64_t deadline, bool until_key) {
+    Poll();
     for (;;) {
-      Poll();
       if (until_key && !keys.empty()) return;
       const uint64_t now = SDL_GetTicks64();
       if (now >= deadline) return;
       const uint64_t wake = std::min(deadline, speaker.IdleDeadlineMs());
+      const int timeout =
+          wake == kForever
+              ? -1
+              : static_cast<int>(std::min<uint64_t>(wake > now ? wake - now : 0, 1'000'000));
       SDL_Event e;
-      if (wake == kForever) {
-        if (SDL_WaitEvent(&e)) Handle(e);
+      if (SDL_WaitEventTimeout(&e, timeout)) {
+        Handle(e);
+        Poll();  // the rest of what came, without waking again
       } else {
-        const uint64_t wait = wake > now ? wake - now : 0;
-        if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint64_t>(wait, 1'000'000))))
-          Handle(e);
+        speaker.CloseIfIdle();
       }
     }
   }

@@ -13,6 +13,9 @@ struct SdlOptions {
   // Window size in pixels; 0 x 0 picks the largest 4:3 window that fits the desktop.
   int window_width = 0;
   int window_height = 0;
+  // On X11, pictures go to the window through Xlib, which needs no answer from the server;
+  // false sends them through SDL's window surface, as on every other window system.
+  bool draw_with_xlib = true;
 };
 
 class SdlBackend : public Backend {
