@@ -5,7 +5,7 @@
 #   install-deps.sh bench  that, plus what the benchmarks use
 set -euo pipefail
 
-packages=(cmake make gcc g++ pkg-config libsdl2-dev libx11-dev libpng-dev)
+packages=(cmake make gcc g++ pkg-config libsdl2-dev libx11-dev libxext-dev libpng-dev)
 if [ "${1:-play}" = test ]; then
   packages+=(libgtest-dev googletest xvfb xdotool x11-apps imagemagick clang
              libclang-rt-14-dev python3)

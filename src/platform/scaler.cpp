@@ -20,16 +20,14 @@ constexpr uint32_t kOne = 1u << kWeightBits;
 Scaler::Axis MakeAxis(int in, int out) {
   const int factor = std::max(1, out / in);
   const int64_t big = int64_t{in} * factor;  // length of the repeated line
-  Scaler::Axis axis;
-  axis.start.reserve(out + 1);
-  axis.start.push_back(0);
-  std::vector<Tap> list;
+  std::vector<std::vector<Tap>> lists(out);  // only while building
+  size_t per = 1;
   for (int i = 0; i < out; ++i) {
     // Output sample i covers [i * big, (i + 1) * big) in units of 1 / out of a repeated sample;
     // repeated sample j covers [j * out, (j + 1) * out). Overlaps are integers, summing to big.
     const int64_t lo = i * big;
     const int64_t hi = lo + big;
-    list.clear();
+    std::vector<Tap>& list = lists[i];
     for (int64_t j = lo / out; j * out < hi; ++j) {
       const int64_t overlap = std::min(hi, (j + 1) * out) - std::max(lo, j * out);
       const int source = static_cast<int>(j / factor);
@@ -48,11 +46,119 @@ Scaler::Axis MakeAxis(int in, int out) {
     largest->weight = largest->weight + kOne - sum;
     // A sliver below rounding contributes nothing; dropping it keeps the blend loops short.
     std::erase_if(list, [](const Tap& t) { return t.weight == 0; });
-    axis.taps.insert(axis.taps.end(), list.begin(), list.end());
-    axis.start.push_back(static_cast<uint32_t>(axis.taps.size()));
+    per = std::max(per, list.size());
   }
-  axis.taps.shrink_to_fit();
+  Scaler::Axis axis;
+  axis.per = static_cast<int>(per);
+  axis.taps.reserve(static_cast<size_t>(out) * per);
+  for (std::vector<Tap>& list : lists) {
+    list.resize(per, {list.back().source, 0});
+    axis.taps.insert(axis.taps.end(), list.begin(), list.end());
+  }
   return axis;
+}
+
+// The palette split into channels, for the loops below.
+struct Channels {
+  uint32_t r[kColours], g[kColours], b[kColours];
+};
+constexpr Channels kChannels = [] {
+  Channels c{};
+  for (int i = 0; i < kColours; ++i) {
+    c.r[i] = kPalette[i] >> 16 & 0xFF;
+    c.g[i] = kPalette[i] >> 8 & 0xFF;
+    c.b[i] = kPalette[i] & 0xFF;
+  }
+  return c;
+}();
+
+// One source row (palette indices) scaled across into red, green and blue rows of 8.8 fixed
+// point, `w` apart, output columns [x0, x1). `Per` is the axis's taps per sample, or 0 for any.
+template <int Per>
+void ScaleAcross(const uint8_t* src, const Scaler::Axis& axis, int x0, int x1, uint16_t* dst,
+                 size_t w) {
+  const int per = Per != 0 ? Per : axis.per;
+  const Tap* tap = &axis.taps[static_cast<size_t>(x0) * per];
+  constexpr uint32_t kHalf = 1u << (kWeightBits - 9);
+  for (int x = x0; x < x1; ++x) {
+    uint32_t r = kHalf, g = kHalf, b = kHalf;
+    for (int k = 0; k < per; ++k, ++tap) {
+      const uint8_t c = src[tap->source] & 15;
+      r += tap->weight * kChannels.r[c];
+      g += tap->weight * kChannels.g[c];
+      b += tap->weight * kChannels.b[c];
+    }
+    // At most 255 << 8 each, so 16 bits hold them.
+    dst[x] = static_cast<uint16_t>(r >> (kWeightBits - 8));
+    dst[w + x] = static_cast<uint16_t>(g >> (kWeightBits - 8));
+    dst[2 * w + x] = static_cast<uint16_t>(b >> (kWeightBits - 8));
+  }
+}
+
+// One window row, columns [x0, x1), from the scaled-across rows its `per` taps name; `w` is
+// the length of one channel's row. Channels in rows of their own keep these loops free of
+// strides, so the compiler can do several pixels at once.
+template <int Per>
+void BlendDown(const uint16_t* rows, size_t w, const Tap* taps, int per, int x0, int x1,
+               uint32_t* dst) {
+  if constexpr (Per != 0) per = Per;
+  if (taps[0].weight == kOne) {  // the common case away from row seams: a plain copy, rounded
+    const uint16_t* s = rows + taps[0].source * 3 * w;
+    for (int x = x0; x < x1; ++x) {
+      dst[x] = 0xFF000000u | uint32_t((s[x] + 128) >> 8) << 16 |
+               uint32_t((s[w + x] + 128) >> 8) << 8 | uint32_t((s[2 * w + x] + 128) >> 8);
+    }
+    return;
+  }
+  constexpr int kShift = kWeightBits + 8;
+  // Weights add up to 1 << 16 and samples are below 1 << 16: 32 bits hold the sums.
+  constexpr uint32_t kHalf = 1u << (kShift - 1);
+  if constexpr (Per == 2) {
+    const uint16_t* s0 = rows + taps[0].source * 3 * w;
+    const uint16_t* s1 = rows + taps[1].source * 3 * w;
+    const uint32_t w0 = taps[0].weight, w1 = taps[1].weight;
+    for (int x = x0; x < x1; ++x) {
+      const uint32_t r = (w0 * s0[x] + w1 * s1[x] + kHalf) >> kShift;
+      const uint32_t g = (w0 * s0[w + x] + w1 * s1[w + x] + kHalf) >> kShift;
+      const uint32_t b = (w0 * s0[2 * w + x] + w1 * s1[2 * w + x] + kHalf) >> kShift;
+      dst[x] = 0xFF000000u | r << 16 | g << 8 | b;
+    }
+    return;
+  }
+  for (int x = x0; x < x1; ++x) {
+    uint32_t r = kHalf, g = kHalf, b = kHalf;
+    for (int k = 0; k < per; ++k) {
+      const uint16_t* s = rows + taps[k].source * 3 * w + x;
+      r += taps[k].weight * s[0];
+      g += taps[k].weight * s[w];
+      b += taps[k].weight * s[2 * w];
+    }
+    dst[x] = 0xFF000000u | (r >> kShift) << 16 | (g >> kShift) << 8 | (b >> kShift);
+  }
+}
+
+// The first column below `limit` where two rows differ, or `limit`; eight at a time.
+int FirstDifference(const uint8_t* a, const uint8_t* b, int limit) {
+  int x = 0;
+  for (uint64_t u, v; x + 8 <= limit; x += 8) {
+    std::memcpy(&u, a + x, 8);
+    std::memcpy(&v, b + x, 8);
+    if (u != v) break;
+  }
+  while (x < limit && a[x] == b[x]) ++x;
+  return x;
+}
+
+// One past the last column at or above `limit` where two rows differ, or `limit`.
+int LastDifference(const uint8_t* a, const uint8_t* b, int limit) {
+  int x = kScreenWidth;
+  for (uint64_t u, v; x - 8 >= limit; x -= 8) {
+    std::memcpy(&u, a + x - 8, 8);
+    std::memcpy(&v, b + x - 8, 8);
+    if (u != v) break;
+  }
+  while (x > limit && a[x - 1] == b[x - 1]) --x;
+  return x;
 }
 
 // Empties `v` down to no capacity before filling it, so a smaller size gives memory back and
@@ -85,8 +191,9 @@ void Scaler::Axis::Reach(int first, int last, int* begin, int* end) const {
     }
     return lo;
   };
-  *begin = bisect([&](int i) { return taps[start[i + 1] - 1].source < first; });
-  *end = std::max(*begin, bisect([&](int i) { return taps[start[i]].source <= last; }));
+  const auto tap = [this](int i, int k) { return taps[static_cast<size_t>(i) * per + k]; };
+  *begin = bisect([&](int i) { return tap(i, per - 1).source < first; });
+  *end = std::max(*begin, bisect([&](int i) { return tap(i, 0).source <= last; }));
 }
 
 PictureRect PictureRectIn(int w, int h) {
@@ -114,62 +221,42 @@ void Scaler::Resize(int w, int h, PictureRect picture) {
 }
 
 size_t Scaler::BytesHeld() const {
-  return Capacity(across_.taps) + Capacity(across_.start) + Capacity(down_.taps) +
-         Capacity(down_.start) + Capacity(rows_) + Capacity(pixels_);
+  return Capacity(across_.taps) + Capacity(down_.taps) + Capacity(rows_) + Capacity(pixels_);
 }
 
 void Scaler::ScaleRow(const Screen& screen, int y, int x0, int x1) {
   const uint8_t* src = &screen.pixels[y * kScreenWidth];
-  uint16_t* dst = &rows_[(static_cast<size_t>(y) * rect_.w + x0) * 3];
-  const Tap* taps = across_.taps.data();
-  const uint32_t* start = across_.start.data();
-  constexpr uint32_t kHalf = 1u << (kWeightBits - 9);
-  for (int x = x0; x < x1; ++x, dst += 3) {
-    uint32_t r = 0, g = 0, b = 0;
-    for (uint32_t t = start[x]; t < start[x + 1]; ++t) {
-      const uint32_t rgb = kPalette[src[taps[t].source] & 15];
-      r += taps[t].weight * (rgb >> 16 & 0xFF);
-      g += taps[t].weight * (rgb >> 8 & 0xFF);
-      b += taps[t].weight * (rgb & 0xFF);
-    }
-    // At most 255 << 8 each, so 16 bits hold them.
-    dst[0] = static_cast<uint16_t>((r + kHalf) >> (kWeightBits - 8));
-    dst[1] = static_cast<uint16_t>((g + kHalf) >> (kWeightBits - 8));
-    dst[2] = static_cast<uint16_t>((b + kHalf) >> (kWeightBits - 8));
+  const size_t w = rect_.w;
+  uint16_t* dst = &rows_[y * 3 * w];
+  switch (across_.per) {  // one or two taps whenever the picture is at least 640 wide
+    case 1:
+      return ScaleAcross<1>(src, across_, x0, x1, dst, w);
+    case 2:
+      return ScaleAcross<2>(src, across_, x0, x1, dst, w);
+    default:
+      return ScaleAcross<0>(src, across_, x0, x1, dst, w);
   }
 }
 
 void Scaler::BlendRow(int y, int x0, int x1) {
   uint32_t* dst = &pixels_[static_cast<size_t>(y + rect_.y) * w_ + rect_.x];
-  const Tap* first = &down_.taps[down_.start[y]];
-  const Tap* end = &down_.taps[0] + down_.start[y + 1];
-  const size_t stride = static_cast<size_t>(rect_.w) * 3;
-  if (end - first == 1) {  // the common case away from row seams: a plain copy, rounded
-    const uint16_t* s = &rows_[first->source * stride + x0 * 3];
-    for (int x = x0; x < x1; ++x, s += 3) {
-      dst[x] = 0xFF000000u | uint32_t((s[0] + 128) >> 8) << 16 | uint32_t((s[1] + 128) >> 8) << 8 |
-               uint32_t((s[2] + 128) >> 8);
-    }
-    return;
-  }
-  constexpr int kShift = kWeightBits + 8;
-  constexpr uint64_t kHalf = uint64_t{1} << (kShift - 1);
-  for (int x = x0; x < x1; ++x) {
-    uint64_t r = 0, g = 0, b = 0;
-    for (const Tap* t = first; t != end; ++t) {
-      const uint16_t* s = &rows_[t->source * stride + x * 3];
-      r += uint64_t{t->weight} * s[0];
-      g += uint64_t{t->weight} * s[1];
-      b += uint64_t{t->weight} * s[2];
-    }
-    dst[x] = 0xFF000000u | static_cast<uint32_t>((r + kHalf) >> kShift) << 16 |
-             static_cast<uint32_t>((g + kHalf) >> kShift) << 8 |
-             static_cast<uint32_t>((b + kHalf) >> kShift);
+  const Tap* taps = &down_.taps[static_cast<size_t>(y) * down_.per];
+  const size_t w = rect_.w;
+  switch (down_.per) {  // the same down
+    case 1:
+      return BlendDown<1>(rows_.data(), w, taps, 1, x0, x1, dst);
+    case 2:
+      return BlendDown<2>(rows_.data(), w, taps, 2, x0, x1, dst);
+    default:
+      return BlendDown<0>(rows_.data(), w, taps, down_.per, x0, x1, dst);
   }
 }
 
 Damage Scaler::Scale(const Screen& screen) {
-  if (rect_.w == 0 || rect_.h == 0) return valid_ ? Damage{} : Damage{0, 0, w_, h_};
+  if (rect_.w == 0 || rect_.h == 0) {
+    if (&screen != &last_) last_ = screen;  // for a Rescale once there is a window
+    return valid_ ? Damage{} : Damage{0, 0, w_, h_};
+  }
   // The source rectangle [x0, x1) x [y0, y1) that holds every pixel differing from last time.
   int x0 = 0, x1 = kScreenWidth, y0 = 0, y1 = kScreenHeight;
   if (valid_) {
@@ -181,12 +268,8 @@ Damage Scaler::Scale(const Screen& screen) {
       y0 = std::min(y0, y);
       y1 = y + 1;
       // Only columns beyond those already known to differ need looking at.
-      int l = 0;
-      while (l < x0 && now[l] == was[l]) ++l;
-      x0 = l;
-      int r = kScreenWidth;
-      while (r > x1 && now[r - 1] == was[r - 1]) --r;
-      x1 = r;
+      x0 = FirstDifference(now, was, x0);
+      x1 = LastDifference(now, was, x1);
     }
     if (y0 >= y1) return {};
   }
@@ -196,8 +279,10 @@ Damage Scaler::Scale(const Screen& screen) {
   down_.Reach(y0, y1 - 1, &oy0, &oy1);
   for (int y = y0; y < y1; ++y) ScaleRow(screen, y, ox0, ox1);
   for (int y = oy0; y < oy1; ++y) BlendRow(y, ox0, ox1);
-  std::memcpy(&last_.pixels[y0 * kScreenWidth], &screen.pixels[y0 * kScreenWidth],
-              static_cast<size_t>(y1 - y0) * kScreenWidth);
+  if (&screen != &last_) {
+    std::memcpy(&last_.pixels[y0 * kScreenWidth], &screen.pixels[y0 * kScreenWidth],
+                static_cast<size_t>(y1 - y0) * kScreenWidth);
+  }
   const bool whole = !valid_;
   valid_ = true;
   if (whole) return {0, 0, w_, h_};  // the letterbox is new too

@@ -43,6 +43,9 @@ class Scaler {
   void Resize(int w, int h, PictureRect picture);
   // Brings the window up to date with `screen`.
   Damage Scale(const Screen& screen);
+  // The same with the screen last given to Scale, kept here: the whole window after a Resize,
+  // nothing otherwise. Black before any screen was given.
+  Damage Rescale() { return Scale(last_); }
 
   int Width() const { return w_; }
   int Height() const { return h_; }
@@ -56,13 +59,15 @@ class Scaler {
     int source;
     uint32_t weight;
   };
-  // The scaling along one axis. The taps of output sample i are taps[start[i]] up to
-  // taps[start[i + 1]], in increasing source order, their weights adding up to exactly one.
+  // The scaling along one axis: output sample i takes the `per` taps from taps[i * per], in
+  // increasing source order, their weights adding up to exactly one. A sample that needs fewer
+  // is padded with taps of weight zero on its last source, so that every sample has the same
+  // shape and the loops over them none of the branches.
   struct Axis {
     std::vector<Tap> taps;
-    std::vector<uint32_t> start;  // one more than there are samples
+    int per = 1;
 
-    int Samples() const { return static_cast<int>(start.size()) - 1; }
+    int Samples() const { return static_cast<int>(taps.size()) / per; }
     // The output samples [*begin, *end) that read any of the source pixels first..last.
     void Reach(int first, int last, int* begin, int* end) const;
   };
@@ -76,7 +81,8 @@ class Scaler {
   int w_ = 0, h_ = 0;
   PictureRect rect_{0, 0, 0, 0};
   Axis across_, down_;
-  // Every source row scaled across, r g b per output column in 8.8 fixed point.
+  // Every source row scaled across, in 8.8 fixed point: a row of red, one of green, one of
+  // blue, each as wide as the picture.
   std::vector<uint16_t> rows_;
   std::vector<uint32_t> pixels_;
   Screen last_{};

@@ -46,10 +46,10 @@ struct SdlBackend::Impl {
   SDL_Window* window = nullptr;
   SdlSpeaker speaker;
 
-  // The last screen shown and its scaled picture, kept to repaint on expose and resize.
-  Screen shown{};
-  bool have_shown = false;
+  // The picture for the window; it keeps the last screen shown, to repaint on expose and
+  // resize.
   Scaler scaler;
+  bool have_shown = false;
   // On X11, the X window under ours (see x11_window.h), found for the window `x11_of`.
   std::unique_ptr<X11Window> x11;
   SDL_Window* x11_of = nullptr;
@@ -142,18 +142,21 @@ struct SdlBackend::Impl {
   // has. The picture is a plain buffer in memory: no renderer, no GPU, the same pixels on every
   // machine. Only the part that changed is sent unless `whole` (the window was uncovered or
   // resized).
-  void Repaint(bool whole) {
-    if (window == nullptr) return;
-    if (x11_of != window) AskWindowSize();
-    int w = window_w, h = window_h;
+  void Repaint(bool whole, const Screen* screen = nullptr) {
+    int w = 0, h = 0;  // stays 0 x 0 with nowhere to show it: the scaler still keeps the screen
     SDL_Surface* surface = nullptr;
-    const bool direct = x11 != nullptr && options.draw_with_xlib && w > 0 && h > 0;
-    if (!direct) {
-      surface = SDL_GetWindowSurface(window);
-      if (surface == nullptr) return;
+    bool direct = false;
+    if (window != nullptr) {
+      if (x11_of != window) AskWindowSize();
+      w = window_w;
+      h = window_h;
+      direct = x11 != nullptr && options.draw_with_xlib && w > 0 && h > 0;
+      if (!direct) surface = SDL_GetWindowSurface(window);
       // SDL's surface may be larger than the window (a switch to full screen that never
       // happened): the picture goes in its corner. Smaller only until the next resize event.
-      if (w <= 0 || h <= 0 || w > surface->w || h > surface->h) {
+      if (surface == nullptr) {
+        if (!direct) w = h = 0;
+      } else if (w <= 0 || h <= 0 || w > surface->w || h > surface->h) {
         w = surface->w;
         h = surface->h;
       }
@@ -162,7 +165,9 @@ struct SdlBackend::Impl {
       scaler.Resize(w, h);
       whole = true;
     }
-    Damage damage = have_shown ? scaler.Scale(shown) : Damage{};
+    Damage damage = screen != nullptr ? scaler.Scale(*screen)
+                    : have_shown      ? scaler.Rescale()
+                                      : Damage{};
     if (whole) damage = {0, 0, w, h};
     if (damage.Empty()) return;
     if (direct) {
@@ -205,11 +210,13 @@ struct SdlBackend::Impl {
   // speaker's idle close and at the deadline, so a frame of an animation costs one wake-up and
   // a game waiting for a key none.
   void WaitUntil(uint64_t deadline, bool until_key) {
-    Poll();
-    for (;;) {
+    for (bool first = true;; first = false) {
       if (until_key && !keys.empty()) return;
       const uint64_t now = SDL_GetTicks64();
-      if (now >= deadline) return;
+      if (now >= deadline) {
+        if (first) Poll();  // waiting takes in the window's events; no wait still must
+        return;
+      }
       const uint64_t wake = std::min(deadline, speaker.IdleDeadlineMs());
       const int timeout =
           wake == kForever
@@ -266,9 +273,8 @@ void SdlBackend::Present(const Screen& screen) {
   if (began < impl_->last_present_ms + kFrameMs) {
     impl_->WaitUntil(impl_->last_present_ms + kFrameMs, false);
   }
-  impl_->shown = screen;
+  impl_->Repaint(false, &screen);
   impl_->have_shown = true;
-  impl_->Repaint(false);
   impl_->last_present_ms = SDL_GetTicks64();
   impl_->present_began_ms = began;
 }

@@ -5,10 +5,26 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <bit>
+#include <cstring>
 
 namespace zm {
+
+namespace {
+
+// Set by the error handler below while a shared memory segment is being attached: a server on
+// another machine refuses it, and Xlib's own handler would end the program.
+bool g_attach_failed = false;
+int NoteAttachError(Display*, XErrorEvent*) {
+  g_attach_failed = true;
+  return 0;
+}
+
+}  // namespace
 
 struct X11Window::Impl {
   Display* display;
@@ -16,6 +32,57 @@ struct X11Window::Impl {
   Visual* visual;
   int depth;
   GC gc;  // the screen's default one: nothing of ours to free when the window goes
+  bool try_shm;
+
+  // The picture's copy in memory shared with the server, as large as the window.
+  XShmSegmentInfo shm{};
+  XImage* image = nullptr;
+
+  ~Impl() {
+    // Only our side: the display may be closed by now. The segment is already marked for
+    // removal, so it goes once the server lets go of it too.
+    if (image != nullptr) Release(false);
+  }
+
+  void Release(bool detach) {
+    if (detach) XShmDetach(display, &shm);
+    image->data = nullptr;  // shared memory, not Xlib's to free
+    XDestroyImage(image);
+    shmdt(shm.shmaddr);
+    image = nullptr;
+  }
+
+  // A shared image of w x h, or false when the server cannot share memory with us.
+  bool SharedImage(int w, int h) {
+    if (image != nullptr && image->width == w && image->height == h) return true;
+    if (image != nullptr) Release(true);  // a smaller window gives the memory back at once
+    if (!try_shm) return false;
+    image = XShmCreateImage(display, visual, depth, ZPixmap, nullptr, &shm, w, h);
+    if (image == nullptr) return try_shm = false;
+    shm.shmid =
+        shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * h, IPC_CREAT | 0600);
+    shm.shmaddr = shm.shmid < 0 ? reinterpret_cast<char*>(-1)
+                                : static_cast<char*>(shmat(shm.shmid, nullptr, 0));
+    if (shm.shmaddr == reinterpret_cast<char*>(-1)) {
+      if (shm.shmid >= 0) shmctl(shm.shmid, IPC_RMID, nullptr);
+      XDestroyImage(image);
+      image = nullptr;
+      return try_shm = false;
+    }
+    image->data = shm.shmaddr;
+    shm.readOnly = True;
+    g_attach_failed = false;
+    XErrorHandler previous = XSetErrorHandler(NoteAttachError);
+    const bool attached = XShmAttach(display, &shm) != 0;
+    XSync(display, False);  // once per size: the attach has to be known to have worked
+    XSetErrorHandler(previous);
+    shmctl(shm.shmid, IPC_RMID, nullptr);  // freed when both sides let go
+    if (!attached || g_attach_failed) {
+      Release(false);
+      return try_shm = false;
+    }
+    return true;
+  }
 };
 
 X11Window::X11Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -39,15 +106,15 @@ std::unique_ptr<X11Window> X11Window::Of(SDL_Window* window) {
       a.depth != DefaultDepthOfScreen(a.screen)) {
     return nullptr;
   }
-  auto impl = std::make_unique<Impl>(
-      Impl{display, info.info.x11.window, a.visual, a.depth, DefaultGCOfScreen(a.screen)});
   // The server must store such a depth in 32-bit pixels too.
   XImage* probe = XCreateImage(display, a.visual, a.depth, ZPixmap, 0, nullptr, 1, 1, 32, 4);
   if (probe == nullptr) return nullptr;
   const bool words = probe->bits_per_pixel == 32;
   XDestroyImage(probe);
   if (!words) return nullptr;
-  return std::unique_ptr<X11Window>(new X11Window(std::move(impl)));
+  return std::unique_ptr<X11Window>(new X11Window(std::unique_ptr<Impl>(
+      new Impl{display, info.info.x11.window, a.visual, a.depth, DefaultGCOfScreen(a.screen),
+               XShmQueryExtension(display) == True})));
 }
 
 bool X11Window::Size(int* w, int* h) const {
@@ -65,17 +132,30 @@ bool X11Window::Size(int* w, int* h) const {
 
 void X11Window::Put(const uint32_t* pixels, int width, int height, int x, int y, int w,
                     int h) const {
-  // Xlib copies the pixels into its request buffer, so nothing is shared with the server and
-  // nothing needs waiting for; the image only describes our buffer.
-  XImage* image = XCreateImage(impl_->display, impl_->visual, impl_->depth, ZPixmap, 0,
-                               reinterpret_cast<char*>(const_cast<uint32_t*>(pixels)), width,
-                               height, 32, width * 4);
-  if (image == nullptr) return;
-  image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-  XPutImage(impl_->display, impl_->window, impl_->gc, image, x, y, x, y, w, h);
-  image->data = nullptr;  // ours, not Xlib's to free
-  XDestroyImage(image);
-  XFlush(impl_->display);
+  Impl& m = *impl_;
+  if (m.SharedImage(width, height)) {
+    // The server reads the shared copy whenever it gets to the request, and we do not wait for
+    // it: should it read late, it finds pixels newer than the ones it was sent for, and those
+    // are sent too, after they are written. So the window always ends at the last picture.
+    char* dst = m.image->data + static_cast<size_t>(y) * m.image->bytes_per_line + x * 4;
+    for (int row = 0; row < h; ++row) {
+      std::memcpy(dst + static_cast<size_t>(row) * m.image->bytes_per_line,
+                  pixels + static_cast<size_t>(y + row) * width + x, static_cast<size_t>(w) * 4);
+    }
+    XShmPutImage(m.display, m.window, m.gc, m.image, x, y, x, y, w, h, False);
+  } else {
+    // Through the connection instead: Xlib copies the pixels into its requests, so the image
+    // only describes our buffer.
+    XImage* image = XCreateImage(m.display, m.visual, m.depth, ZPixmap, 0,
+                                 reinterpret_cast<char*>(const_cast<uint32_t*>(pixels)), width,
+                                 height, 32, width * 4);
+    if (image == nullptr) return;
+    image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    XPutImage(m.display, m.window, m.gc, image, x, y, x, y, w, h);
+    image->data = nullptr;  // ours, not Xlib's to free
+    XDestroyImage(image);
+  }
+  XFlush(m.display);
 }
 
 }  // namespace zm
