@@ -80,6 +80,22 @@ void ScaleAcross(const uint8_t* src, const Scaler::Axis& axis, int x0, int x1, u
   const int per = Per != 0 ? Per : axis.per;
   const Tap* tap = &axis.taps[static_cast<size_t>(x0) * per];
   constexpr uint32_t kHalf = 1u << (kWeightBits - 9);
+  if constexpr (Per == 2) {
+    // w0 * a + w1 * b with w1 = 1 - w0, as one product per channel; the same sums exactly.
+    for (int x = x0; x < x1; ++x, tap += 2) {
+      const uint8_t c0 = src[tap[0].source] & 15, c1 = src[tap[1].source] & 15;
+      const int32_t w0 = static_cast<int32_t>(tap[0].weight);
+      const auto mix = [&](const uint32_t* channel) {
+        const int32_t a = static_cast<int32_t>(channel[c0]), b = static_cast<int32_t>(channel[c1]);
+        return static_cast<uint16_t>(((b << kWeightBits) + w0 * (a - b) + kHalf) >>
+                                     (kWeightBits - 8));
+      };
+      dst[x] = mix(kChannels.r);
+      dst[w + x] = mix(kChannels.g);
+      dst[2 * w + x] = mix(kChannels.b);
+    }
+    return;
+  }
   for (int x = x0; x < x1; ++x) {
     uint32_t r = kHalf, g = kHalf, b = kHalf;
     for (int k = 0; k < per; ++k, ++tap) {

@@ -270,8 +270,12 @@ void SdlBackend::CloseDisplay() {
 
 void SdlBackend::Present(const Screen& screen) {
   const uint64_t began = SDL_GetTicks64();
+  // One plain sleep holds back a present that comes sooner than a frame after the last. The
+  // window's events wait for the key test or the wait that follows every present (see
+  // PresentIfChanged's callers): taking them here as well cost a second look at the event
+  // queue in every frame of the title.
   if (began < impl_->last_present_ms + kFrameMs) {
-    impl_->WaitUntil(impl_->last_present_ms + kFrameMs, false);
+    SDL_Delay(static_cast<Uint32>(impl_->last_present_ms + kFrameMs - began));
   }
   impl_->Repaint(false, &screen);
   impl_->have_shown = true;
