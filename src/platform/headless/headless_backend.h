@@ -71,7 +71,9 @@ class HeadlessBackend : public Backend {
 
 // Writes the screen as a 640 x 350 PNG in the EGA palette; false on an I/O failure.
 bool WritePng(const Screen& screen, const std::string& path);
-// The same for any picture of palette indexes, row after row.
-bool WritePalettePng(const uint8_t* indexes, int width, int height, const std::string& path);
+// The same for any picture of palette indexes, row after row; pixels of palette index
+// `transparent` (if 0..15) are fully transparent.
+bool WritePalettePng(const uint8_t* indexes, int width, int height, const std::string& path,
+                     int transparent = -1);
 
 }  // namespace zm
