@@ -8,50 +8,16 @@
 set -u
 zemmat=$1 tones=$2 out=$3
 mkdir -p "$out"
-source "$(dirname "$0")/../sdl/xvfb.sh"
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/game.sh"
 
 rate=48000
 # Milliseconds of 16-bit mono samples in a recording.
 length_ms() { echo $(($(stat -c %s "$1") * 1000 / (2 * rate))); }
 
-# Starts the game with the arguments given; sets pid and id (its window).
-start() {
-  rm -f "$out/audio.raw"
-  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/audio.raw" "$zemmat" "$@" \
-    >"$out/stdout" 2>"$out/stderr" &
-  pid=$!
-  id=
-  for _ in $(seq 150); do
-    id=$(xdotool search --name '^Zemmat$' 2>/dev/null | head -n 1)
-    [ -n "$id" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ -z "$id" ]; then
-    echo "FAIL: the game never showed its window"
-    cat "$out/stderr"
-    exit 1
-  fi
-  xdotool windowfocus --sync "$id"
-}
-
-keys() {
-  xdotool key --window "$id" --delay 150 "$@"
-  sleep 0.5
-}
-
 # The share of the window's picture in the board's grey, in percent.
 grey_share() {
-  xwd -silent -id "$id" -out "$out/$1.xwd"
-  convert "xwd:$out/$1.xwd" "$out/$1.png"
-  convert "$out/$1.png" -fill black +opaque 'rgb(170,170,170)' -fill white \
-    -opaque 'rgb(170,170,170)' -format '%[fx:int(mean*100)]' info:
+  shot "$1"
+  colour_share "$1" 'rgb(170,170,170)'
 }
 
 # Waits for the game to end after Esc; the recording then holds the Esc jingle alone, as
@@ -60,17 +26,7 @@ quit() {
   sleep 1.5
   rm -f "$out/audio.raw"
   keys Escape
-  for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    kill "$pid"
-    fail "the game still ran 10 s after Esc"
-  fi
-  wait "$pid"
-  local code=$?
-  [ "$code" = 0 ] || fail "the game ended with $code: $(cat "$out/stderr")"
+  wait_exit
   mv "$out/audio.raw" "$out/$1.raw" 2>/dev/null || fail "$1: nothing recorded"
 }
 
@@ -89,7 +45,7 @@ heard() { python3 "$tones" "$1"; }
 
 # 1. Sound on at the start. Ctrl+M twice during the title: off and on again, and two keys that
 # the game saw would have ended the title. Then off for the Esc jingle.
-start
+start_game
 sleep 1
 keys ctrl+m ctrl+m
 [ "$(grey_share title)" -le 5 ] || fail "Ctrl+M reached the game: the title ended"
@@ -99,7 +55,7 @@ quit muted
 [ -z "$(heard "$out/muted.raw")" ] || fail "muted, yet heard: $(heard "$out/muted.raw")"
 
 # 2. --mute: silent from the start; Ctrl+M brings the Esc jingle back.
-start --mute
+start_game --mute
 sleep 1
 to_board
 sleep 1.5
