@@ -31,14 +31,24 @@ run() { PATH="$tmp/bin" "$script" "$@" >"$tmp/out" 2>&1; }
 run play || fail "play with everything present: $(cat "$tmp/out")"
 run test || fail "test with everything present: $(cat "$tmp/out")"
 
-# SDL2 missing.
-rm "$tmp/bin/pkg-config"
-cat >"$tmp/bin/pkg-config" <<FAKE
+# A pkg-config that does not know the libraries named.
+without() {
+  rm -f "$tmp/bin/pkg-config"
+  cat >"$tmp/bin/pkg-config" <<FAKE
 #!/bin/sh
-[ "\$1" = --exists ] && [ "\$2" = sdl2 ] && exit 1
+[ "\$1" = --exists ] && case " $* " in *" \$2 "*) exit 1 ;; esac
 exec "$real_pkg_config" "\$@"
 FAKE
-chmod +x "$tmp/bin/pkg-config"
+  chmod +x "$tmp/bin/pkg-config"
+}
+
+# Playing needs neither libpng nor GoogleTest; the tests do.
+without libpng gtest
+run play || fail "play asked for a test library: $(cat "$tmp/out")"
+run test && fail "test succeeded without libpng and GoogleTest"
+
+# SDL2 missing.
+without sdl2
 if run play; then
   fail "play succeeded with SDL2 missing"
 else
