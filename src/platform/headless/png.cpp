@@ -39,7 +39,8 @@ bool WritePalettePng(const uint8_t* indexes, int width, int height, const std::s
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return true;
+  // A small picture reaches the file only as it closes, where a full disk shows.
+  return std::fclose(file.release()) == 0;
 }
 
 bool WritePng(const Screen& screen, const std::string& path) {
