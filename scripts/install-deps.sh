@@ -121,10 +121,8 @@ for row in "${missing[@]}"; do
     fn) what+=("${f[1]} for clang") ;;
   esac
 done
-echo "Missing for 'make $mode': $(
-  IFS=,
-  echo "${what[*]}" | sed 's/,/, /g'
-)"
+list=$(printf '%s, ' "${what[@]}")
+echo "Missing for 'make $mode': ${list%, }"
 
 debian_like() {
   [ -r /etc/os-release ] || return 1
