@@ -4,6 +4,23 @@
 // that would leak into everything else.
 #include <SDL.h>
 #include <SDL_syswm.h>
+
+#if !defined(ZEMMAT_XLIB) || !defined(SDL_VIDEO_DRIVER_X11)
+
+namespace zm {
+
+// Built without Xlib, or with an SDL that has no X11: there is never an X window.
+struct X11Window::Impl {};
+X11Window::X11Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+X11Window::~X11Window() = default;
+std::unique_ptr<X11Window> X11Window::Of(SDL_Window*) { return nullptr; }
+bool X11Window::Size(int*, int*) const { return false; }
+void X11Window::Put(const uint32_t*, int, int, int, int, int, int) const {}
+
+}  // namespace zm
+
+#else
+
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
@@ -159,3 +176,5 @@ void X11Window::Put(const uint32_t* pixels, int width, int height, int x, int y,
 }
 
 }  // namespace zm
+
+#endif
