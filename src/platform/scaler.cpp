@@ -84,6 +84,12 @@ void ScaleAcross(const uint8_t* src, const Scaler::Axis& axis, int x0, int x1, u
     // w0 * a + w1 * b with w1 = 1 - w0, as one product per channel; the same sums exactly.
     for (int x = x0; x < x1; ++x, tap += 2) {
       const uint8_t c0 = src[tap[0].source] & 15, c1 = src[tap[1].source] & 15;
+      if (c0 == c1) {  // inside a run of one colour, as most samples are: that colour exactly
+        dst[x] = static_cast<uint16_t>(kChannels.r[c0] << 8);
+        dst[w + x] = static_cast<uint16_t>(kChannels.g[c0] << 8);
+        dst[2 * w + x] = static_cast<uint16_t>(kChannels.b[c0] << 8);
+        continue;
+      }
       const int32_t w0 = static_cast<int32_t>(tap[0].weight);
       const auto mix = [&](const uint32_t* channel) {
         const int32_t a = static_cast<int32_t>(channel[c0]), b = static_cast<int32_t>(channel[c1]);
