@@ -74,14 +74,17 @@ gl=$(grep -oE '[^/ ]*lib(GL|GLX|EGL|GLdispatch)[^/ ]*\.so[^ ]*' "/proc/$pid/maps
   tr '\n' ' ')
 echo "OpenGL libraries loaded: ${gl:-none}"
 
-# A very large window and back: what the small one keeps of the large one's memory.
+# A very large window and back: what the small one keeps of the large one's memory. The game
+# waits for a key meanwhile, so it has settled once it stops using CPU.
 resize() {
   xdotool windowsize "$id" "$1" "$2"
-  for _ in $(seq 50); do
-    [ "$(xdotool getwindowgeometry "$id" | awk '/Geometry/ {print $2}')" = "$1x$2" ] && break
-    sleep 0.1
+  local before=-1 now
+  for _ in $(seq 60); do
+    sleep 0.5
+    now=$(cpu)
+    [ "$now" = "$before" ] && break
+    before=$now
   done
-  sleep 2  # the repaint at the new size
   awk '/^VmRSS/ {printf "%d", $2 / 1024}' "/proc/$pid/status"
 }
 big=$(resize 8000 8000)
