@@ -9,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <iostream>
+#include <string_view>
 #include <vector>
 
 #include "platform/cp866.h"
@@ -36,6 +37,18 @@ void DesktopWindowSize(int& w, int& h) {
   const int avail_h = usable.h * 9 / 10;
   w = std::max(320, std::min(avail_w, avail_h * 4 / 3));
   h = w * 3 / 4;
+}
+
+// With no display to reach (over ssh, on a text console), SDL falls back to video drivers that
+// draw into memory only, and the game would run unseen for ever. Such a driver counts as a
+// display only when the user asked for it by name.
+bool DrawsNowhere() {
+  const char* current = SDL_GetCurrentVideoDriver();
+  if (current == nullptr) return true;
+  const std::string_view driver = current;
+  if (driver != "offscreen" && driver != "dummy") return false;
+  const char* named = SDL_getenv("SDL_VIDEODRIVER");
+  return named == nullptr || *named == '\0';
 }
 
 }  // namespace
@@ -196,6 +209,14 @@ int SdlBackend::OpenDisplay() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "zemmat: %s\n", SDL_GetError());
+    return grNotDetected;
+  }
+  if (DrawsNowhere()) {
+    std::fprintf(stderr,
+                 "zemmat: no display to show a window on (SDL found only its \"%s\" video "
+                 "driver); set DISPLAY or WAYLAND_DISPLAY, or name a driver in SDL_VIDEODRIVER\n",
+                 SDL_GetCurrentVideoDriver());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return grNotDetected;
   }
   int w = impl_->options.window_width, h = impl_->options.window_height;
