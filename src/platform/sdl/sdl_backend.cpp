@@ -69,7 +69,7 @@ struct SdlBackend::Impl {
   std::deque<KeyCode> keys;
 
   [[noreturn]] void Quit(int code) {
-    speaker.Close();  // stop the audio thread before anything is torn down under it
+    speaker.Finish();  // the last tone plays out; no audio thread runs while SDL is torn down
     if (window != nullptr) SDL_DestroyWindow(window);
     SDL_Quit();
     std::fflush(stdout);
@@ -172,7 +172,7 @@ struct SdlBackend::Impl {
   void Poll() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
-    speaker.CloseIfIdle();
+    speaker.Update();
   }
 
   // Sleeps in the event queue until `deadline` (SDL ticks), or until a key is queued when
@@ -231,7 +231,9 @@ int SdlBackend::OpenDisplay() {
   SDL_SetWindowMinimumSize(impl_->window, 64, 48);
   // Keys are read by position; composed text would only add events nobody reads.
   SDL_StopTextInput();
-  impl_->speaker.Open();
+  // Sound comes up at the first wait, after the first picture: its start (the sound server,
+  // the device) need not hold up the window.
+  impl_->speaker.OpenSoon();
   return grOk;
 }
 
