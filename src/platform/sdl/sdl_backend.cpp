@@ -10,6 +10,7 @@
 #include <deque>
 #include <iostream>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/cp866.h"
@@ -221,6 +222,11 @@ int SdlBackend::OpenDisplay() {
   }
   int w = impl_->options.window_width, h = impl_->options.window_height;
   if (w <= 0 || h <= 0) DesktopWindowSize(w, h);
+  // The first picture needs the scaler's buffers and the window's pixels, several MB each, and
+  // touching fresh memory is most of what they cost: the scaler's are made on a second thread
+  // while the window is created and its pixels cleared. (Should the window have other pixels
+  // than asked for, a high-density display, the first repaint sizes the scaler again.)
+  std::jthread scaler_ready([this, w, h] { impl_->scaler.Resize(w, h); });
   impl_->window = SDL_CreateWindow("Zemmat", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (impl_->window == nullptr) {
@@ -228,9 +234,13 @@ int SdlBackend::OpenDisplay() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return grNotDetected;
   }
+  if (SDL_Surface* surface = SDL_GetWindowSurface(impl_->window)) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  }
   SDL_SetWindowMinimumSize(impl_->window, 64, 48);
   // Keys are read by position; composed text would only add events nobody reads.
   SDL_StopTextInput();
+  scaler_ready.join();
   // Sound comes up at the first wait, after the first picture: its start (the sound server,
   // the device) need not hold up the window.
   impl_->speaker.OpenSoon();
