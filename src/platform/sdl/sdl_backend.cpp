@@ -63,6 +63,8 @@ struct SdlBackend::Impl {
   Screen shown{};
   bool have_shown = false;
   Scaler scaler;
+  // Sizes the scaler for the first window while start-up goes on; see OpenDisplay.
+  std::jthread scaler_ready;
   uint64_t last_present_ms = 0;
   // Set while a Present that a delay may follow is the latest call; see SleepMs.
   uint64_t present_began_ms = 0;
@@ -135,6 +137,7 @@ struct SdlBackend::Impl {
   // buffer in memory: no renderer, no GPU, the same pixels on every machine. Only the part
   // that changed is copied unless `whole` (the window was uncovered or resized).
   void Repaint(bool whole) {
+    if (scaler_ready.joinable()) scaler_ready.join();
     if (window == nullptr) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) return;
@@ -224,9 +227,10 @@ int SdlBackend::OpenDisplay() {
   if (w <= 0 || h <= 0) DesktopWindowSize(w, h);
   // The first picture needs the scaler's buffers and the window's pixels, several MB each, and
   // touching fresh memory is most of what they cost: the scaler's are made on a second thread
-  // while the window is created and its pixels cleared. (Should the window have other pixels
-  // than asked for, a high-density display, the first repaint sizes the scaler again.)
-  std::jthread scaler_ready([this, w, h] { impl_->scaler.Resize(w, h); });
+  // while the window is created and cleared and the game draws its first screen; the first
+  // repaint waits for them. (Should the window have other pixels than asked for, on a
+  // high-density display, that repaint sizes the scaler again.)
+  impl_->scaler_ready = std::jthread([this, w, h] { impl_->scaler.Resize(w, h); });
   impl_->window = SDL_CreateWindow("Zemmat", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (impl_->window == nullptr) {
@@ -240,7 +244,6 @@ int SdlBackend::OpenDisplay() {
   SDL_SetWindowMinimumSize(impl_->window, 64, 48);
   // Keys are read by position; composed text would only add events nobody reads.
   SDL_StopTextInput();
-  scaler_ready.join();
   // Sound comes up at the first wait, after the first picture: its start (the sound server,
   // the device) need not hold up the window.
   impl_->speaker.OpenSoon();
