@@ -211,6 +211,10 @@ int SdlBackend::OpenDisplay() {
   // We scale in our own code and only copy the result, so ask for the plain window
   // framebuffer rather than an accelerated one.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Keys are read by position, never as text, so no compose table (the sequences that make
+  // accented letters) is needed; left to itself the X library parses the locale's whole
+  // table, thousands of lines, before the window can open. A table the user chose is kept.
+  SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "zemmat: %s\n", SDL_GetError());
     return grNotDetected;
