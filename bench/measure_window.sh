@@ -34,7 +34,7 @@ medians() {
 }
 
 # The machine is shared and its load swings: starting the two in turn lets both see the same.
-starts=9
+starts=15
 game_times=() bare_times=()
 for _ in $(seq "$starts"); do
   times=()
