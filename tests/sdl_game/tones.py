@@ -2,8 +2,9 @@
 """Lists the tones in raw audio: 16-bit signed native-endian mono samples at RATE hertz.
 
 The speaker's square wave is cut into half periods (runs of samples on one side of zero; quiet
-samples, below half the loudest, form runs of their own: silence, and the first and second
-half of each short fade in and out, so a fade counts half to the tone and half to silence). Neighbouring half periods
+samples, below half the loudest and below 1000 in any case, form runs of their own: silence,
+and the first or second half of each short fade, so a fade counts half to the tone and half
+to silence). Neighbouring half periods
 of the same length (within 3 %) make one tone, so a tone's ends are found to within half a
 period, well under a millisecond. A half period that spans a change of frequency is shared
 between the two tones; one next to silence belongs to its tone.
@@ -20,7 +21,7 @@ import sys
 
 def runs(samples):
     """[start, length, side] of each stretch of samples on one side of zero, or quiet."""
-    quiet = max((abs(v) for v in samples), default=0) / 2
+    quiet = max(1000, max((abs(v) for v in samples), default=0) / 2)
 
     def side(v):
         return 1 if v > quiet else -1 if v < -quiet else 0

@@ -56,7 +56,14 @@ void SdlSpeaker::Tone(uint32_t hz) {
     // already queued, so its first buffer knows when the tone began.
     wanted_ = true;
   }
-  generator_->Push(at, hz);
+  generator_->Push(at, Heard(hz));
+}
+
+void SdlSpeaker::SetMuted(bool muted) {
+  if (muted == muted_) return;
+  muted_ = muted;
+  // A tone sounding now stops or comes back at once, for the rest of its length.
+  if ((device_ != 0 || wanted_) && hz_ != 0) generator_->Push(NowUs(), Heard(hz_));
 }
 
 void SdlSpeaker::Update() {

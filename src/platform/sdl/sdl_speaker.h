@@ -23,6 +23,10 @@ class SdlSpeaker {
   // Starts a tone of `hz`, or silence for 0, time-stamped now. When the device is shut it
   // opens at the next Update, and the tone still starts at its time stamp.
   void Tone(uint32_t hz);
+  // Muted, the speaker plays silence in place of its tones but otherwise behaves the same:
+  // the device opens and closes as before and nothing waits any shorter.
+  void SetMuted(bool muted);
+  bool Muted() const { return muted_; }
   // Opens the device if asked to, or shuts it down once it has been silent long enough. On
   // failure the game goes on silently; one line on stderr says why.
   void Update();
@@ -35,11 +39,13 @@ class SdlSpeaker {
  private:
   void Open();
   bool OpenDevice();
+  uint32_t Heard(uint32_t hz) const { return muted_ ? 0 : hz; }
 
   uint32_t device_ = 0;
   bool wanted_ = false;  // open at the next Update
   bool broken_ = false;  // no device could be opened: stay silent, stop trying
-  uint32_t hz_ = 0;
+  uint32_t hz_ = 0;      // the tone asked for, heard or not
+  bool muted_ = false;
   uint64_t silent_since_ms_ = 0;
   std::unique_ptr<ToneGenerator> generator_;
 };
