@@ -4,9 +4,8 @@
 The speaker's square wave is cut into half periods (runs of samples on one side of zero; quiet
 samples, below half the loudest and below 1000 in any case, form runs of their own: silence,
 and the first or second half of each short fade, so a fade counts half to the tone and half
-to silence). Neighbouring half periods
-of the same length (within 3 %) make one tone, so a tone's ends are found to within half a
-period, well under a millisecond. A half period that spans a change of frequency is shared
+to silence). Neighbouring half periods of the same length (within 3 %) make one tone, so a
+tone's ends are found to within half a period, well under a millisecond. A half period that spans a change of frequency is shared
 between the two tones; one next to silence belongs to its tone.
 Prints one line per tone: start ms, length ms, frequency Hz.
 With --expect, prints nothing and succeeds only when the last tones of 40 ms or more are the
