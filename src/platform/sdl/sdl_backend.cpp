@@ -230,8 +230,8 @@ struct SdlBackend::Impl {
 
   // Sleeps in the event queue until `deadline` (SDL ticks), or until a key is queued when
   // `until_key`, handling window events all the while. It wakes only for events, for the
-  // speaker's idle close and at the deadline, so a frame of an animation costs one wake-up and
-  // a game waiting for a key none.
+  // speaker's opening and idle close, and at the deadline, so a game waiting for a key costs
+  // no CPU.
   void WaitUntil(uint64_t deadline, bool until_key) {
     for (bool first = true;; first = false) {
       if (until_key && !keys.empty()) return;
@@ -250,7 +250,7 @@ struct SdlBackend::Impl {
         Handle(e);
         Poll();  // the rest of what came, without waking again
       } else {
-        speaker.CloseIfIdle();
+        speaker.Update();
       }
     }
   }
