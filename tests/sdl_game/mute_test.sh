@@ -48,7 +48,8 @@ heard() { python3 "$tones" "$1"; }
 start_game
 sleep 1
 keys ctrl+m ctrl+m
-[ "$(grey_share title)" -le 5 ] || fail "Ctrl+M reached the game: the title ended"
+# The title shows a few grey words at most; the board is at least 40 % grey.
+[ "$(grey_share title)" -lt 25 ] || fail "Ctrl+M reached the game: the title ended"
 to_board
 keys ctrl+m
 quit muted
