@@ -1,0 +1,43 @@
+// Same seed and keys, same screen: a page opened with ?seed=N&keys=... stops at the first key
+// read its script cannot answer with the screen zemmat-sim shows for the same seed and keys,
+// pixel for pixel, and its canvas holds what our scaler makes of that screen at the canvas's
+// size, at any page size and pixel ratio.
+import assert from 'node:assert/strict';
+import {test} from 'node:test';
+
+import {canvasDifference, openGame, pageScreen, screenDifference, simScreen, startGame,
+        waitForKeyRead} from './support/game.mjs';
+import {useBrowser} from './support/session.mjs';
+
+const session = useBrowser();
+
+const kCases = [
+  {name: 'computer-first-turn', seed: 1, keys: 'space space'},
+  {name: 'human-move', seed: 4, keys: 'space space space right right', width: 1000, height: 700},
+  // A phone held upright, with a HiDPI screen.
+  {name: 'help-window', seed: 7, keys: 'space space f1', width: 390, height: 700, scale: 3},
+];
+
+for (const c of kCases) {
+  test(`${c.name}: seed ${c.seed}, keys "${c.keys}"`, async () => {
+    const query = `?seed=${c.seed}&keys=${encodeURIComponent(c.keys)}`;
+    const page = await openGame(session.browser, session.url,
+                                {query, width: c.width, height: c.height, scale: c.scale});
+    await startGame(page);
+    await waitForKeyRead(page);
+    const screen = await pageScreen(page);
+    assert.equal(screenDifference(c.name, screen, simScreen(c.seed, c.keys)), null);
+    const canvas = await page.evaluate(() => {
+      const r = document.querySelector('#screen').getBoundingClientRect();
+      return {w: r.width, h: r.height, pw: document.querySelector('#screen').width,
+              ph: document.querySelector('#screen').height, dpr: devicePixelRatio};
+    });
+    // The canvas's pixels follow its size on the page times the pixel ratio.
+    assert.ok(Math.abs(canvas.pw - canvas.w * canvas.dpr) <= 1 &&
+                  Math.abs(canvas.ph - canvas.h * canvas.dpr) <= 1,
+              `canvas of ${canvas.pw} x ${canvas.ph} pixels shown at ${canvas.w} x ${canvas.h}` +
+                  ` CSS pixels, ratio ${canvas.dpr}`);
+    assert.equal(await canvasDifference(page, screen), null);
+    await page.close();
+  });
+}
