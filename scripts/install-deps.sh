@@ -10,8 +10,8 @@ if [ "${1:-play}" = test ]; then
   packages+=(libgtest-dev googletest xvfb xdotool x11-apps imagemagick libx11-dev clang
              libclang-rt-14-dev python3)
 fi
-if [ "${1:-play}" = test ]; then
-  # The browser tests: Debian's chromium, and node with npm. A node from elsewhere brings its
+if [ "${1:-play}" = test ] || [ "${1:-play}" = bench ]; then
+  # The page in a browser: Debian's chromium, and node with npm. A node from elsewhere brings its
   # own npm, and Debian's npm cannot be installed beside it: so only where no node is.
   packages+=(chromium)
   command -v node >/dev/null || packages+=(nodejs)
