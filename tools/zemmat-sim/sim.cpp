@@ -7,6 +7,7 @@
 
 #include "platform/graph.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/key_names.h"
 #include "platform/system.h"
 #include "players.h"
 #include "rules/game_state.h"
@@ -19,14 +20,9 @@ namespace zm::sim {
 namespace {
 
 bool ParseInt(const std::string& text, long long min, long long max, long long& out) {
-  if (text.empty()) return false;
-  std::size_t used = 0;
-  try {
-    out = std::stoll(text, &used);
-  } catch (...) {
-    return false;
-  }
-  return used == text.size() && out >= min && out <= max;
+  const std::optional<long long> n = ParseWholeNumber(text, min, max);
+  if (n) out = *n;
+  return n.has_value();
 }
 
 std::vector<std::string> Words(const std::string& text) {
@@ -37,28 +33,6 @@ std::vector<std::string> Words(const std::string& text) {
 }
 
 }  // namespace
-
-std::optional<KeyCode> ParseKeyName(const std::string& name) {
-  static const std::pair<const char*, KeyCode> kNames[] = {{"esc", 27},
-                                                           {"tab", 9},
-                                                           {"space", 32},
-                                                           {"enter", 13},
-                                                           {"left", kExtendedKey | scan::kLeft},
-                                                           {"right", kExtendedKey | scan::kRight},
-                                                           {"up", kExtendedKey | scan::kUp},
-                                                           {"down", kExtendedKey | scan::kDown},
-                                                           {"home", kExtendedKey | scan::kHome},
-                                                           {"end", kExtendedKey | scan::kEnd}};
-  for (const auto& [n, key] : kNames) {
-    if (name == n) return key;
-  }
-  long long f = 0;
-  if (name.size() >= 2 && name[0] == 'f' && ParseInt(name.substr(1), 1, 10, f)) {
-    return KeyCode(kExtendedKey | (scan::kF1 + f - 1));
-  }
-  if (name.size() == 1 && name[0] > ' ' && name[0] < 127) return KeyCode(name[0]);
-  return std::nullopt;
-}
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options o;
@@ -104,14 +78,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
     } else if (opt == "--keys") {
-      for (const std::string& w : Words(value)) {
-        const std::optional<KeyCode> key = ParseKeyName(w);
-        if (!key) {
-          error = "unknown key name '" + w + "'";
-          return std::nullopt;
-        }
-        o.keys.push_back(*key);
+      std::string bad;
+      std::optional<std::vector<KeyCode>> keys = ParseKeyNames(value, bad);
+      if (!keys) {
+        error = "unknown key name '" + bad + "'";
+        return std::nullopt;
       }
+      o.keys = std::move(*keys);
     } else if (opt == "--dice") {
       for (const std::string& w : Words(value)) {
         if (w.size() != 2 || w[0] < '1' || w[0] > '6' || w[1] < '1' || w[1] > '6') {
