@@ -12,7 +12,7 @@ const session = useBrowser();
 async function openReplay(seed, keys, options = {}) {
   const query = `?seed=${seed}&keys=${encodeURIComponent(keys)}`;
   const page = await openGame(session.browser, session.url, {query, ...options});
-  await startGame(page);
+  await startGame(page, {tap: options.touch});
   await waitForKeyRead(page);
   return page;
 }
@@ -25,7 +25,8 @@ async function assertScreenIs(page, name, seed, keys) {
 test('the touch keys move the cursor and play a move like the keyboard', async () => {
   const codes = ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Home', 'End', 'Space', 'Tab',
                  'F1', 'F9', 'Escape'];
-  const page = await openReplay(4, 'space space space', {width: 400, height: 800, scale: 2});
+  const page = await openReplay(4, 'space space space',
+                                {width: 400, height: 800, scale: 2, touch: true});
   for (const code of codes) {
     assert.ok(await page.$(`#touch button[data-code="${code}"]`), `no touch key for ${code}`);
   }

@@ -25,16 +25,17 @@ export const kPalette = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA0
                          0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF,
                          0xFFFF55, 0xFFFFFF];
 
-// Opens the page at `base` + `query` in a new tab of `browser`. Records its WebAudio calls, and
-// with noWasm removes WebAssembly before any script of the page runs.
+// Opens the page at `base` + `query` in a new tab of `browser`. Records its WebAudio calls;
+// with noWasm removes WebAssembly before any script of the page runs; with touch the page is
+// on a touch screen.
 export async function openGame(browser, base, {query = '', noWasm = false, width = 800,
-                                               height = 600, scale = 1} = {}) {
+                                               height = 600, scale = 1, touch = false} = {}) {
   const page = await browser.newPage();
   const console = [];
   page.on('console', (m) => console.push(`${m.type()}: ${m.text()}`));
   page.on('pageerror', (e) => console.push(`error: ${e.message}`));
   page.zemmatConsole = console;
-  await page.setViewport({width, height, deviceScaleFactor: scale});
+  await page.setViewport({width, height, deviceScaleFactor: scale, hasTouch: touch});
   await page.evaluateOnNewDocument(recordAudioInPage);
   if (noWasm) await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
   // Whether the page took each key from the browser: a listener of the window's bubbling
@@ -62,10 +63,11 @@ export async function waitInPage(page, predicate, what, timeout = 20000, ...args
   }
 }
 
-// Takes the page past its start screen with a key (which the game does not get).
-export async function startGame(page) {
+// Takes the page past its start screen with a key or a tap (which the game does not get).
+export async function startGame(page, {tap = false} = {}) {
   await waitInPage(page, () => window.zemmat?.state === 'start', 'the start screen');
-  await page.keyboard.press('Enter');
+  if (tap) await page.tap('#start');
+  else await page.keyboard.press('Enter');
   await waitInPage(page, () => window.zemmat.state !== 'start', 'the game to start');
 }
 
