@@ -3,9 +3,15 @@
 #   install-deps.sh play   what building and playing need
 #   install-deps.sh test   that, plus what the tests use
 #   install-deps.sh bench  that, plus what the benchmarks use
+#   install-deps.sh web    what building the web page needs (emscripten), and python3 to serve it
 set -euo pipefail
 
 packages=(cmake make gcc g++ pkg-config libsdl2-dev libpng-dev)
+if [ "${1:-play}" = web ]; then
+  # An emcc already on the PATH (an emsdk, say) builds the page as well as Debian's.
+  packages=(cmake make python3)
+  command -v emcc >/dev/null || packages+=(emscripten)
+fi
 if [ "${1:-play}" = test ]; then
   packages+=(libgtest-dev googletest xvfb xdotool x11-apps imagemagick libx11-dev clang
              libclang-rt-14-dev python3)

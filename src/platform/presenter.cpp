@@ -4,13 +4,17 @@ namespace zm {
 
 void Presenter::Present(const Screen& screen) {
   const uint64_t began = output_.Now();
+  uint64_t frame = began;
   if (have_shown_ && began < last_present_ms_ + kFrameMs) {
     output_.WaitUntil(last_present_ms_ + kFrameMs);
+    frame = output_.Now();
   }
+  // Frames are counted from their starts, so the time spent scaling does not slow the title
+  // below 60 frames a second.
+  last_present_ms_ = frame;
   shown_ = screen;
   have_shown_ = true;
   Repaint(false);
-  last_present_ms_ = output_.Now();
   present_began_ms_ = began;
 }
 
