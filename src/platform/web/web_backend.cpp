@@ -14,7 +14,7 @@
 #include "platform/key_table.h"
 
 // The page hands the module its canvas and these hooks (see web/index.html):
-//   speaker(hz, ms)   a tone change the program made at `ms` on performance.now()'s clock
+//   speaker(hz, ms)   a tone change the program made at `ms` on its own clock (NowMs)
 //   keyWait(waiting)  the program blocks in a key read with nothing queued, or stops doing so
 //   keyRead()         the program took a key
 //   end(code)         the program has ended; the module never runs again
@@ -227,20 +227,24 @@ KeyCode WebBackend::ReadKey() {
   return key;
 }
 
-uint64_t WebBackend::NowMs() { return static_cast<uint64_t>(emscripten_get_now()); }
+double WebBackend::ProgramNow() const { return emscripten_get_now() - lag_ms_; }
+
+uint64_t WebBackend::NowMs() { return static_cast<uint64_t>(ProgramNow()); }
 
 void WebBackend::SleepMs(uint32_t ms) { WaitUntil(presenter_.DelayStart() + ms); }
 
 void WebBackend::WaitUntil(uint64_t ms) {
-  for (double now = emscripten_get_now(); now < ms; now = emscripten_get_now()) {
+  for (double now = ProgramNow(); now < ms; now = ProgramNow()) {
     emscripten_sleep(static_cast<unsigned>(std::ceil(ms - now)));
   }
+  // However late the browser's timer woke us, the program goes on as if on time.
+  lag_ms_ = emscripten_get_now() - static_cast<double>(ms);
   last_yield_ms_ = emscripten_get_now();
 }
 
 void WebBackend::Speaker(uint32_t hz) {
   presenter_.Interrupt();
-  JsSpeaker(hz, emscripten_get_now());
+  JsSpeaker(hz, ProgramNow());
 }
 
 uint64_t WebBackend::ClockSeed() {

@@ -46,6 +46,10 @@ class WebBackend : public Backend, Presenter::Output {
   }
 
  private:
+  // The program's clock: performance.now() less how late the browser's timers have woken the
+  // program in all, so delays and the tones they time last exactly what the program asked.
+  double ProgramNow() const;
+
   // Presenter::Output
   uint64_t Now() override { return NowMs(); }
   void WaitUntil(uint64_t ms) override;
@@ -57,6 +61,7 @@ class WebBackend : public Backend, Presenter::Output {
   Presenter presenter_{*this};
   std::deque<KeyCode> script_;  // the keys of the address, unbounded like the runner's
   std::deque<KeyCode> keys_;    // real keys, as many as the old keyboard buffer held
+  double lag_ms_ = 0;           // performance.now() - ProgramNow()
   double last_yield_ms_ = 0;    // when the page last had the chance to run its events
   std::vector<uint8_t> rgba_;   // the damaged part in the canvas's byte order
 };
