@@ -1,27 +1,44 @@
-# make play   install what is missing, build a Release build, start the game
-# make test   install what is missing, build with the sanitizers, run every test (a one-minute
-#             fuzz run and a slice of the soak among them)
-# make bench  install what is missing, build the benchmarks in Release, run them all
-# make fuzz   build the fuzz target with clang and fuzz for FUZZ_SECONDS (an hour by default)
-# make web    install what is missing, build the page into build/web (index.html, zemmat.js,
-#             zemmat.wasm): a static folder any web server can serve
-# make serve  build the page and serve it on http://localhost:WEB_PORT/ (8000 by default)
+# make play       install what is missing, build a Release build of the game alone, start it
+# make install    that build, installed under PREFIX (/usr/local), staged under DESTDIR if set
+# make uninstall  remove what make install installed (with the same DESTDIR)
+# make deb        the game's Debian package: build/release/zemmat_VERSION_ARCH.deb
+# make test       install what is missing, build with the sanitizers, run every test (a
+#                 one-minute fuzz run and a slice of the soak among them)
+# make bench      install what is missing, build the benchmarks in Release, run them all
+# make fuzz       build the fuzz target with clang and fuzz for FUZZ_SECONDS (an hour by default)
+# make web        install what is missing, build the page into build/web (index.html,
+#                 zemmat.js, zemmat.wasm): a static folder any web server can serve
+# make serve      build the page and serve it on http://localhost:WEB_PORT/ (8000 by default)
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 3600
+PREFIX ?= /usr/local
 WEB_PORT ?= 8000
 # Debian's emscripten runs its JavaScript tools with whatever node is first on the PATH; a node
 # not built by Debian does not look in Debian's module folder by itself.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: play test bench fuzz web serve build-release build-test build-bench clean
+.PHONY: play install uninstall deb test bench fuzz web serve build-release build-test \
+        build-bench clean
 
 play: build-release
 	./build/release/src/zemmat
 
+# The game alone: no headless backend, tools or tests, so no libpng or test packages either.
 build-release:
 	@scripts/install-deps.sh play
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZEMMAT_TESTS=OFF
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZEMMAT_TOOLS=OFF
 	cmake --build build/release -j $(JOBS)
+
+install: build-release
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+uninstall:
+	DESTDIR="$(DESTDIR)" scripts/uninstall.sh build/release
+
+deb:
+	@scripts/install-deps.sh deb
+	$(MAKE) build-release
+	cd build/release && cpack -G DEB
 
 build-test:
 	@scripts/install-deps.sh test

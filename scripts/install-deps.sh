@@ -1,48 +1,175 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, when some are missing.
-#   install-deps.sh play   what building and playing need
+# Makes sure a build has what it uses, checked by what the build itself runs (commands on the
+# PATH, libraries pkg-config knows), so a machine that has them builds without any package
+# manager. What is missing is installed with apt-get on Debian and Ubuntu; elsewhere the script
+# names the packages for the usual package managers and stops.
+#   install-deps.sh play   building and playing the game
+#   install-deps.sh deb    that, plus what building the Debian package uses
 #   install-deps.sh test   that, plus what the tests use
-#   install-deps.sh bench  that, plus what the benchmarks use
-#   install-deps.sh web    what building the web page needs (emscripten), and python3 to serve it
+#   install-deps.sh bench  play, plus what the benchmarks use
+#   install-deps.sh web    building the web page (emscripten) and serving it (python3)
 set -euo pipefail
 
-packages=(cmake make gcc g++ pkg-config libsdl2-dev libpng-dev)
-if [ "${1:-play}" = web ]; then
-  # An emcc already on the PATH (an emsdk, say) builds the page as well as Debian's.
-  packages=(cmake make python3)
-  command -v emcc >/dev/null || packages+=(emscripten)
-fi
-if [ "${1:-play}" = test ]; then
-  packages+=(libgtest-dev googletest xvfb xdotool x11-apps imagemagick libx11-dev clang
-             libclang-rt-14-dev python3)
-fi
-if [ "${1:-play}" = test ] || [ "${1:-play}" = bench ]; then
-  # The page in a browser: Debian's chromium, and node with npm. A node from elsewhere brings its
-  # own npm, and Debian's npm cannot be installed beside it: so only where no node is.
-  packages+=(chromium)
-  command -v node >/dev/null || packages+=(nodejs)
-  command -v npm >/dev/null || packages+=(npm)
-fi
-if [ "${1:-play}" = bench ]; then
-  packages+=(libbenchmark-dev valgrind xvfb xdotool libx11-dev)
-fi
+mode=${1:-play}
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+# Each need: how to check it, then its package on Debian/Ubuntu, Fedora, Arch, openSUSE and
+# macOS (Homebrew), "-" where that system has no such package (or needs none). Checks:
+#   cmd NAME  a command on the PATH
+#   pc NAME   a library that pkg-config knows
+#   fn NAME   the shell function NAME below succeeds
+needs=()
+need() { needs+=("$*"); }
+
+play_needs() {
+  need cmd cmake cmake cmake cmake cmake cmake
+  need cmd make make make make make -
+  need cmd cc gcc gcc gcc gcc -
+  need cmd c++ g++ gcc-c++ gcc gcc-c++ -
+  need cmd pkg-config pkg-config pkgconf-pkg-config pkgconf pkg-config pkgconf
+  need pc sdl2 libsdl2-dev SDL2-devel sdl2 libSDL2-devel sdl2
+}
+
+deb_needs() {
+  need cmd dpkg-deb dpkg dpkg dpkg dpkg -
+  need cmd dpkg-shlibdeps dpkg-dev dpkg-dev dpkg dpkg -
+  need cmd file file file file file -
+}
+
+test_needs() {
+  need pc libpng libpng-dev libpng-devel libpng libpng16-devel libpng
+  need pc gtest libgtest-dev gtest-devel gtest gtest googletest
+  need pc x11 libx11-dev libX11-devel libx11 libX11-devel -
+  need cmd Xvfb xvfb xorg-x11-server-Xvfb xorg-server-xvfb xorg-x11-server-Xvfb -
+  need cmd xdotool xdotool xdotool xdotool xdotool -
+  need cmd xwd x11-apps xwd xorg-xwd xwd -
+  need cmd convert imagemagick ImageMagick imagemagick ImageMagick imagemagick
+  need cmd python3 python3 python3 python python3 python
+  need cmd clang++ clang clang clang clang llvm
+  need fn libfuzzer libclang-rt-14-dev compiler-rt compiler-rt compiler-rt llvm
+  need cmd desktop-file-validate desktop-file-utils desktop-file-utils desktop-file-utils \
+    desktop-file-utils desktop-file-utils
+  need cmd appstreamcli appstream appstream appstream AppStream -
+  need cmd man man-db man-db man-db man -
+}
+
+web_needs() {
+  need cmd cmake cmake cmake cmake cmake cmake
+  need cmd make make make make make -
+  need cmd emcc emscripten emscripten emscripten emscripten emscripten
+  need cmd python3 python3 python3 python python3 python
+}
+
+# The page in a real browser: Chromium driven from node, whose npm fetches the driver.
+browser_needs() {
+  need cmd chromium chromium chromium chromium chromium -
+  need cmd node nodejs nodejs nodejs nodejs node
+  need cmd npm npm npm npm npm -
+}
+
+bench_needs() {
+  need pc libpng libpng-dev libpng-devel libpng libpng16-devel libpng
+  need pc benchmark libbenchmark-dev google-benchmark-devel benchmark benchmark-devel \
+    google-benchmark
+  need pc x11 libx11-dev libX11-devel libx11 libX11-devel -
+  need cmd valgrind valgrind valgrind valgrind valgrind -
+  need cmd Xvfb xvfb xorg-x11-server-Xvfb xorg-server-xvfb xorg-x11-server-Xvfb -
+  need cmd xdotool xdotool xdotool xdotool xdotool -
+}
+
+case "$mode" in
+  play) play_needs ;;
+  deb) play_needs && deb_needs ;;
+  test) play_needs && deb_needs && test_needs && web_needs && browser_needs ;;
+  bench) play_needs && bench_needs && web_needs && browser_needs ;;
+  web) web_needs ;;
+  *)
+    echo "usage: $0 play|deb|test|bench|web" >&2
+    exit 2
+    ;;
+esac
+
+# True when clang can link a fuzz target (libFuzzer's runtime is a package of its own).
+libfuzzer() {
+  command -v clang++ >/dev/null 2>&1 || return 1
+  local dir ok=0
+  dir=$(mktemp -d)
+  printf 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }\n' \
+    >"$dir/target.cpp"
+  clang++ -fsanitize=fuzzer "$dir/target.cpp" -o "$dir/target" >/dev/null 2>&1 || ok=1
+  rm -rf "$dir"
+  return "$ok"
+}
+
+present() {
+  case "$1" in
+    cmd) command -v "$2" >/dev/null 2>&1 ;;
+    pc) command -v pkg-config >/dev/null 2>&1 && pkg-config --exists "$2" ;;
+    fn) "$2" ;;
+  esac
+}
+
+missing=()  # the needs not met, as their table rows
+for row in "${needs[@]}"; do
+  read -r -a f <<<"$row"
+  present "${f[0]}" "${f[1]}" || missing+=("${f[*]}")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing missing packages: ${missing[*]}"
+# Column `col` (2 Debian .. 6 Homebrew) of the missing rows, without "-" and repeats.
+packages() {
+  local col=$1 row
+  local -a f out=()
+  for row in "${missing[@]}"; do
+    read -r -a f <<<"$row"
+    local p=${f[$col]}
+    [ "$p" = - ] && continue
+    [[ " ${out[*]} " == *" $p "* ]] || out+=("$p")
+  done
+  echo "${out[*]}"
+}
+
+what=()
+for row in "${missing[@]}"; do
+  read -r -a f <<<"$row"
+  case "${f[0]}" in
+    cmd) what+=("the command ${f[1]}") ;;
+    pc) what+=("the library ${f[1]} (pkg-config)") ;;
+    fn) what+=("${f[1]} for clang") ;;
+  esac
+done
+list=$(printf '%s, ' "${what[@]}")
+echo "Missing for 'make $mode': ${list%, }"
+
+debian_like() {
+  [ -r /etc/os-release ] || return 1
+  grep -Eq '^(ID|ID_LIKE)=.*\b(debian|ubuntu)\b' /etc/os-release &&
+    command -v apt-get >/dev/null 2>&1
+}
+
+if ! debian_like; then
+  cat >&2 <<EOF
+This is not Debian or Ubuntu with apt-get, so nothing was installed. Install the missing
+packages with your system's package manager, then run make again:
+  Fedora:    sudo dnf install $(packages 3)
+  Arch:      sudo pacman -S --needed $(packages 4)
+  openSUSE:  sudo zypper install $(packages 5)
+  macOS:     brew install $(packages 6)   (compilers and make: xcode-select --install)
+  Debian:    sudo apt-get install $(packages 2)
+EOF
+  exit 1
+fi
+
+debs=$(packages 2)
+echo "Installing: $debs"
 if [ "$(id -u)" -eq 0 ]; then
   apt=(apt-get)
 elif command -v sudo >/dev/null 2>&1; then
   apt=(sudo apt-get)
 else
-  echo "Missing packages: ${missing[*]}" >&2
-  echo "Install them as root (apt-get install ${missing[*]}) and run make again." >&2
+  echo "Install them as root (apt-get install $debs) and run make again." >&2
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
 "${apt[@]}" update -qq
-"${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+# shellcheck disable=SC2086 # one word per package
+"${apt[@]}" install -y -qq --no-install-recommends $debs

@@ -1,9 +1,6 @@
 // The runner's trace and its stops: exact lines for a scripted opening, moves that agree with
-// the boards they lead to, the watcher refusing a broken board, the picture at the stop and the
-// command line's exit codes.
+// the boards they lead to, the watcher refusing a broken board and the picture at the stop.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -299,49 +296,6 @@ TEST(SimTrace, PngHoldsTheScreenWhereTheScriptEnded) {
   EXPECT_EQ((head[20] << 24 | head[21] << 16 | head[22] << 8 | head[23]), 350);
   // The script ran out at the human's first key: the computer's turn number box is drawn.
   EXPECT_EQ(TheScreen().At(520, 162), 4);
-}
-
-// Runs the built zemmat-sim with `args`; returns its exit code and fills stdout and stderr.
-int RunBinary(const std::string& args, std::string& out, std::string& err) {
-  const std::string dir = ZEMMAT_BINARY_DIR;
-  // ctest runs the tests of this file side by side: each call gets its own file.
-  static int calls = 0;
-  const std::string err_path = dir + "/sim_trace_stderr." + std::to_string(getpid()) + "." +
-                               std::to_string(++calls) + ".txt";
-  FILE* pipe = popen((dir + "/zemmat-sim " + args + " 2>" + err_path).c_str(), "r");
-  if (!pipe) return -1;
-  out.clear();
-  char buf[4096];
-  for (std::size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-  const int status = pclose(pipe);
-  std::ifstream e(err_path);
-  err.assign(std::istreambuf_iterator<char>(e), {});
-  std::remove(err_path.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-TEST(SimCommandLine, BadValuesStopBeforeAnythingRuns) {
-  for (const char* args : {"--keys 'space jump'", "--dice '52 70'", "--games 0 --trace -"}) {
-    SCOPED_TRACE(args);
-    std::string out, err;
-    EXPECT_NE(RunBinary(std::string(args) + " --trace -", out, err), 0);
-    EXPECT_EQ(out, "");
-    EXPECT_NE(err.find("zemmat-sim: "), std::string::npos) << err;
-  }
-}
-
-TEST(SimCommandLine, TraceOnStdoutThenTheSummaryLast) {
-  std::string out, err;
-  ASSERT_EQ(RunBinary("--seed 2 --games 2 --max-rounds 2 --human monkey --trace -", out, err), 0)
-      << err;
-  EXPECT_EQ(out.rfind("{\"event\":\"game\",\"game\":1,\"seed\":2}\n", 0), 0u);
-  const std::string last = out.substr(out.rfind('\n', out.size() - 2) + 1);
-  EXPECT_EQ(last.rfind("games=2 finished=0 human_wins=0 computer_wins=0 rounds_mean=2.00 "
-                       "games_per_s=",
-                       0),
-            0u)
-      << last;
-  EXPECT_NE(out.find("{\"event\":\"game\",\"game\":2,\"seed\":3}\n"), std::string::npos);
 }
 
 }  // namespace

@@ -1,20 +1,18 @@
 #include "platform/key_names.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
+#include <charconv>
 #include <utility>
 
 namespace zm {
 
-std::optional<long long> ParseWholeNumber(std::string_view text, long long min, long long max) {
-  if (text.empty()) return std::nullopt;
-  const std::string copy(text);  // strtoll wants the terminating zero
-  char* end = nullptr;
-  errno = 0;
-  const long long n = std::strtoll(copy.c_str(), &end, 10);
-  if (end != copy.c_str() + copy.size() || errno == ERANGE) return std::nullopt;
-  if (n < min || n > max) return std::nullopt;
+std::optional<uint64_t> ParseNumber(std::string_view text, uint64_t min, uint64_t max) {
+  const char* end = text.data() + text.size();
+  uint64_t n = 0;
+  const auto [stop, failed] = std::from_chars(text.data(), end, n);
+  if (text.empty() || failed != std::errc() || stop != end || n < min || n > max) {
+    return std::nullopt;
+  }
   return n;
 }
 
@@ -33,8 +31,9 @@ std::optional<KeyCode> ParseKeyName(std::string_view name) {
   for (const auto& [n, key] : kNames) {
     if (name == n) return key;
   }
-  if (name.size() >= 2 && name[0] == 'f') {
-    if (const auto f = ParseWholeNumber(name.substr(1), 1, 10)) {
+  // f1..f10 exactly: no sign, no leading zero.
+  if (name.size() >= 2 && name[0] == 'f' && name[1] != '0') {
+    if (const auto f = ParseNumber(name.substr(1), 1, 10)) {
       return KeyCode(kExtendedKey | (scan::kF1 + *f - 1));
     }
   }

@@ -3,6 +3,7 @@
 // Keys and numbers written as text: the runner's --keys and --seed, and the web page's ?keys=
 // and ?seed=, read them alike, so a script replays the same way in both.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,7 +21,7 @@ std::optional<KeyCode> ParseKeyName(std::string_view name);
 // `bad`.
 std::optional<std::vector<KeyCode>> ParseKeyNames(std::string_view text, std::string& bad);
 
-// A whole number in decimal between min and max (strtoll's syntax, nothing after it).
-std::optional<long long> ParseWholeNumber(std::string_view text, long long min, long long max);
+// A whole number min..max written in decimal digits alone (no sign, no blanks).
+std::optional<uint64_t> ParseNumber(std::string_view text, uint64_t min, uint64_t max);
 
 }  // namespace zm

@@ -1,8 +1,29 @@
+#include <cstdio>
+
 #include "platform/sdl/sdl_backend.h"
+#include "shell/command_line.h"
 #include "shell/shell.h"
 
-int main() {
-  zm::SdlBackend backend;
+int main(int argc, char** argv) {
+  const zm::CommandLine cl = zm::ParseCommandLine(argc, argv);
+  switch (cl.action) {
+    case zm::CommandLine::Action::kHelp:
+      std::fputs(zm::Usage().c_str(), stdout);
+      return 0;
+    case zm::CommandLine::Action::kVersion:
+      std::fputs(zm::VersionText().c_str(), stdout);
+      return 0;
+    case zm::CommandLine::Action::kError:
+      // Before any window: a mistyped option must not start the game.
+      std::fprintf(stderr, "zemmat: %s\n%s", cl.error.c_str(), zm::Usage().c_str());
+      return 2;
+    case zm::CommandLine::Action::kPlay:
+      break;
+  }
+  zm::SdlOptions options;
+  options.fullscreen = cl.fullscreen;
+  options.mute = cl.mute;
+  zm::SdlBackend backend(options);
   zm::SetBackend(&backend);
   zm::RunProgram();
 }

@@ -7,49 +7,14 @@
 set -u
 zemmat=$1 tones=$2 out=$3
 mkdir -p "$out"
-rm -f "$out/audio.raw"
-source "$(dirname "$0")/../sdl/xvfb.sh"
+source "$(dirname "$0")/game.sh"
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/audio.raw" "$zemmat" >"$out/stdout" 2>"$out/stderr" &
-pid=$!
-
-id=
-for _ in $(seq 150); do
-  id=$(xdotool search --name '^Zemmat$' 2>/dev/null | head -n 1)
-  [ -n "$id" ] && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [ -z "$id" ]; then
-  echo "FAIL: the game never showed its window"
-  cat "$out/stderr"
-  exit 1
-fi
-xdotool windowfocus --sync "$id"
-
-# Saves the window's picture as $out/$1.png.
-shot() {
-  xwd -silent -id "$id" -out "$out/$1.xwd"
-  convert "xwd:$out/$1.xwd" "$out/$1.png"
-}
+start_game
 # The share of the picture in the help window's red, in percent.
-red_share() {
-  convert "$out/$1.png" -fill black +opaque 'rgb(170,0,0)' -fill white -opaque 'rgb(170,0,0)' \
-    -format '%[fx:int(mean*100)]' info:
-}
+red_share() { colour_share "$1" 'rgb(170,0,0)'; }
 
 # The title: one key ends the growing ellipses, the next the scattered words. The computer's
 # turn follows at once; the human's keys then move the cursor and open and close the help.
-keys() {
-  xdotool key --window "$id" --delay 150 "$@"
-  sleep 0.5
-}
 sleep 0.5
 keys space
 keys space
@@ -70,17 +35,7 @@ sleep 1.5
 rm -f "$out/audio.raw"
 keys Escape
 
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  kill "$pid"
-  fail "the game still ran 10 s after Esc"
-fi
-wait "$pid"
-code=$?
-[ "$code" = 0 ] || fail "the game ended with $code: $(cat "$out/stderr")"
+wait_exit
 
 if [ ! -s "$out/audio.raw" ]; then
   fail "no sound recorded"

@@ -21,6 +21,10 @@ def windows(samples, rate, ms=10):
         if max(abs(v) for v in w) < 1000:
             yield start * 1000 // rate, 0
             continue
+        # Pairs from the last sample before the window on, so that a crossing between two
+        # windows counts in the later one: a window then holds exactly as many half-periods
+        # as fit in it, whatever the phase.
+        w = samples[max(start - 1, 0):start + size]
         crossings = sum(1 for a, b in zip(w, w[1:]) if (a < 0) != (b < 0))
         yield start * 1000 // rate, round(crossings * 1000 / (2 * ms))
 

@@ -1,53 +1,104 @@
 // zemmat-sim: plays games headless, for replays, bug reports, analysis and speed.
-#include <fstream>
 #include <iostream>
 
+#include "output.h"
 #include "sim.h"
+
+namespace {
+
+constexpr int kInvariantBroken = 1;
+constexpr int kNotDone = 2;  // a refused command line, or an output that could not be written
+
+constexpr const char* kUsage =
+    "usage: zemmat-sim [--games N] [--seed S] [--human auto|monkey|script]\n"
+    "                  [--keys \"K K ...\"] [--dice \"ab ab ...\"] [--max-rounds R]\n"
+    "                  [--trace FILE|-] [--png FILE]\n"
+    "       zemmat-sim --signature\n"
+    "       zemmat-sim --help\n";
+
+constexpr const char* kHelp =
+    "\n"
+    "Plays whole games headless and prints a summary line.\n"
+    "  --games N       games to play, 1 to 100000000 (1)\n"
+    "  --seed S        seed of the first game, 0 to 18446744073709551615 (from the clock);\n"
+    "                  game g plays seed S + g - 1, modulo 2^64\n"
+    "  --keys \"K ..\"   the first key presses of each game: esc tab space enter f1..f10\n"
+    "                  left right up down home end, or one printable character\n"
+    "  --human MODE    who presses the keys after them: auto, monkey or script (the game\n"
+    "                  stops); auto without --keys, script with them\n"
+    "  --dice \"ab ..\"  the first rolls of each game, two digits 1..6 each\n"
+    "  --max-rounds R  stops a game after round R, 1 to 1000000 (1000)\n"
+    "  --trace FILE    one JSON object per event; - for standard output, which then holds\n"
+    "                  the trace only (the summary goes to standard error)\n"
+    "  --png FILE      the screen as it stands when the last game stops\n"
+    "  --signature     the hashes of the traces of the fixed games, one line per player\n"
+    "Each option may be given once. Two outputs may not be the same file.\n"
+    "\n"
+    "exit codes: 0 done; 1 a board invariant broke; 2 the command line was refused or an\n"
+    "output could not be written (one line on standard error says which and why).\n";
+
+// Closes an output; a failure is one line on standard error.
+bool Closed(zm::sim::OutputFile& out) {
+  const std::string reason = out.Close();
+  if (reason.empty()) return true;
+  std::cerr << "zemmat-sim: cannot write " << out.name() << ": " << reason << "\n";
+  return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string error;
   const auto options = zm::sim::ParseOptions({argv + 1, argv + argc}, error);
   if (!options) {
-    std::cerr << "zemmat-sim: " << error << "\n"
-              << "usage: zemmat-sim [--games N] [--seed S] [--human auto|monkey|script]\n"
-                 "                  [--keys \"K K ...\"] [--dice \"ab ab ...\"] [--max-rounds R]\n"
-                 "                  [--trace FILE|-] [--png FILE]\n"
-                 "       zemmat-sim --signature\n";
-    return 2;
+    std::cerr << "zemmat-sim: " << error << "\n" << kUsage;
+    return kNotDone;
+  }
+  zm::sim::OutputFile out;
+  out.Open("-");
+  if (options->help) {
+    out.stream() << kUsage << kHelp;
+    return Closed(out) ? 0 : kNotDone;
   }
   if (options->signature) {
     std::string failure;
     const std::string signatures = zm::sim::Signatures(failure);
     if (signatures.empty()) {
       std::cerr << "zemmat-sim: invariant broken: " << failure << "\n";
-      return 1;
+      return kInvariantBroken;
     }
-    std::cout << signatures << std::flush;
-    return 0;
+    out.stream() << signatures;
+    return Closed(out) ? 0 : kNotDone;
   }
-  std::ofstream file;
+  if (const std::string refused = zm::sim::CheckOutputs(*options); !refused.empty()) {
+    std::cerr << "zemmat-sim: " << refused << "\n";
+    return kNotDone;
+  }
+
+  const bool trace_on_stdout = options->trace_path == "-";
+  zm::sim::OutputFile trace_file;
   std::ostream* trace = nullptr;
-  if (options->trace_path == "-") {
-    trace = &std::cout;
+  if (trace_on_stdout) {
+    trace = &out.stream();
   } else if (!options->trace_path.empty()) {
-    file.open(options->trace_path);
-    if (!file) {
-      std::cerr << "zemmat-sim: cannot write " << options->trace_path << "\n";
-      return 2;
+    if (const std::string reason = trace_file.Open(options->trace_path); !reason.empty()) {
+      std::cerr << "zemmat-sim: cannot write " << options->trace_path << ": " << reason << "\n";
+      return kNotDone;
     }
-    trace = &file;
+    trace = &trace_file.stream();
   }
   const zm::sim::Summary summary = zm::sim::Run(*options, trace);
-  if (trace) trace->flush();
+  bool written = trace_on_stdout || !trace || Closed(trace_file);
+  if (!summary.png_error.empty()) {
+    std::cerr << "zemmat-sim: cannot write " << options->png_path << ": " << summary.png_error
+              << "\n";
+    written = false;
+  }
   if (!summary.failure.empty()) {
     std::cerr << "zemmat-sim: invariant broken: " << summary.failure << "\n";
-    std::cout << zm::sim::SummaryLine(summary) << std::endl;
-    return 1;
   }
-  std::cout << zm::sim::SummaryLine(summary) << std::endl;
-  if (summary.png_failed) {
-    std::cerr << "zemmat-sim: cannot write " << options->png_path << "\n";
-    return 2;
-  }
-  return 0;
+  (trace_on_stdout ? std::cerr : out.stream()) << zm::sim::SummaryLine(summary) << "\n";
+  written = Closed(out) && written;
+  if (!summary.failure.empty()) return kInvariantBroken;
+  return written ? 0 : kNotDone;
 }

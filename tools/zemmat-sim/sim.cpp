@@ -1,7 +1,10 @@
 #include "sim.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <set>
 #include <sstream>
 #include <streambuf>
 
@@ -19,10 +22,17 @@ namespace zm::sim {
 
 namespace {
 
-bool ParseInt(const std::string& text, long long min, long long max, long long& out) {
-  const std::optional<long long> n = ParseWholeNumber(text, min, max);
-  if (n) out = *n;
-  return n.has_value();
+// Parses the value of a numeric option, digits only (no sign, no spaces); on a refusal sets
+// `error`.
+bool ParseNumber(const std::string& option, const std::string& text, uint64_t min, uint64_t max,
+                 uint64_t& out, std::string& error) {
+  if (const std::optional<uint64_t> n = zm::ParseNumber(text, min, max)) {
+    out = *n;
+    return true;
+  }
+  error = option + " wants a whole number from " + std::to_string(min) + " to " +
+          std::to_string(max) + ", not '" + text + "'";
+  return false;
 }
 
 std::vector<std::string> Words(const std::string& text) {
@@ -35,10 +45,16 @@ std::vector<std::string> Words(const std::string& text) {
 }  // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  static const std::set<std::string> kOptions = {"--games", "--seed",  "--human", "--keys",
+                                                 "--dice",  "--trace", "--png",   "--max-rounds"};
   Options o;
-  bool human_given = false;
+  std::set<std::string> given;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& opt = args[i];
+    if (opt == "--help") {
+      o.help = true;
+      return o;
+    }
     if (opt == "--signature") {
       if (args.size() != 1) {
         error = "--signature takes no other option";
@@ -47,26 +63,28 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.signature = true;
       return o;
     }
+    if (kOptions.count(opt) == 0) {
+      error = "unknown option " + opt;
+      return std::nullopt;
+    }
+    // A second value would silently win over the first.
+    if (!given.insert(opt).second) {
+      error = opt + " given twice";
+      return std::nullopt;
+    }
     if (i + 1 >= args.size()) {
       error = "missing value for " + opt;
       return std::nullopt;
     }
     const std::string& value = args[++i];
-    long long n = 0;
+    uint64_t n = 0;
     if (opt == "--games") {
-      if (!ParseInt(value, 1, 100000000, n)) {
-        error = "--games wants a whole number from 1, not '" + value + "'";
-        return std::nullopt;
-      }
+      if (!ParseNumber(opt, value, 1, 100000000, n, error)) return std::nullopt;
       o.games = static_cast<int>(n);
     } else if (opt == "--seed") {
-      if (!ParseInt(value, 0, INT64_MAX, n)) {
-        error = "--seed wants a whole number from 0, not '" + value + "'";
-        return std::nullopt;
-      }
-      o.seed = static_cast<uint64_t>(n);
+      if (!ParseNumber(opt, value, 0, UINT64_MAX, n, error)) return std::nullopt;
+      o.seed = n;
     } else if (opt == "--human") {
-      human_given = true;
       if (value == "script") {
         o.human = HumanMode::kScript;
       } else if (value == "auto") {
@@ -94,21 +112,24 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         o.dice.push_back({uint8_t(w[0] - '0'), uint8_t(w[1] - '0')});
       }
     } else if (opt == "--max-rounds") {
-      if (!ParseInt(value, 1, 1000000, n)) {
-        error = "--max-rounds wants a whole number from 1, not '" + value + "'";
-        return std::nullopt;
-      }
+      if (!ParseNumber(opt, value, 1, 1000000, n, error)) return std::nullopt;
       o.max_rounds = static_cast<int>(n);
     } else if (opt == "--trace") {
+      if (value.empty()) {
+        error = "--trace wants a file name or -";
+        return std::nullopt;
+      }
       o.trace_path = value;
     } else if (opt == "--png") {
+      // "-" would be a file of that name here, where "-" is standard output for --trace.
+      if (value.empty() || value == "-") {
+        error = "--png wants a file name, not '" + value + "'";
+        return std::nullopt;
+      }
       o.png_path = value;
-    } else {
-      error = "unknown option " + opt;
-      return std::nullopt;
     }
   }
-  if (!human_given) o.human = o.keys.empty() ? HumanMode::kAuto : HumanMode::kScript;
+  if (given.count("--human") == 0) o.human = o.keys.empty() ? HumanMode::kAuto : HumanMode::kScript;
   return o;
 }
 
@@ -165,9 +186,12 @@ Summary Run(const Options& options, std::ostream* trace) {
       ++(watcher.winner() == kHuman ? summary.human_wins : summary.computer_wins);
     }
     if (!options.png_path.empty() && game == options.games) {
-      summary.png_failed = !WritePng(TheScreen(), options.png_path);
+      errno = 0;
+      if (!WritePng(TheScreen(), options.png_path)) {
+        summary.png_error = errno != 0 ? std::strerror(errno) : "the picture could not be encoded";
+      }
     }
-    if (!summary.failure.empty()) break;
+    if (!summary.failure.empty() || (trace && !*trace)) break;
   }
   summary.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   return summary;

@@ -20,17 +20,21 @@ enum class HumanMode { kScript, kAuto, kMonkey };
 
 struct Options {
   int games = 1;
-  std::optional<uint64_t> seed;  // from the clock when absent; game g plays seed + g - 1
+  // From the clock when absent. Game g plays seed + g - 1, modulo 2^64, so every seed a trace
+  // names is one --seed takes.
+  std::optional<uint64_t> seed;
   HumanMode human = HumanMode::kScript;
   std::vector<KeyCode> keys;
   std::vector<std::pair<uint8_t, uint8_t>> dice;
   int max_rounds = 1000;
   std::string trace_path;  // "" none, "-" stdout
-  std::string png_path;
+  std::string png_path;    // "" none
   bool signature = false;  // print the signatures of the fixed games instead of playing
+  bool help = false;       // print the usage instead of playing
 };
 
-// Parses the command line; on a bad option or value returns nullopt and sets `error`.
+// Parses the command line; on a bad option or value, or an option given twice, returns nullopt
+// and sets `error`.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 
 struct Summary {
@@ -41,11 +45,12 @@ struct Summary {
   int round_limited = 0;  // stopped at --max-rounds
   long total_rounds = 0;
   double seconds = 0;
-  std::string failure;  // an invariant that broke; empty when all held
-  bool png_failed = false;
+  std::string failure;    // an invariant that broke; empty when all held
+  std::string png_error;  // why the picture could not be written; empty when it was
 };
 
-// Runs the games, writing the trace (if any) to `trace`.
+// Runs the games, writing the trace (if any) to `trace`. Stops after the game in which the
+// trace stream failed: nothing more could be recorded.
 Summary Run(const Options& options, std::ostream* trace);
 
 std::string SummaryLine(const Summary& s);

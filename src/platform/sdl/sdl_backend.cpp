@@ -101,6 +101,12 @@ struct SdlBackend::Impl {
       if (!k.repeat) ToggleFullscreen();
       return;  // the window's key, not the game's
     }
+    // By position like the game's keys, or by the letter where a layout moves it.
+    const bool m = code == SDL_SCANCODE_M || k.keysym.sym == SDLK_m;
+    if (m && (k.keysym.mod & KMOD_CTRL) != 0) {
+      if (!k.repeat) speaker.SetMuted(!speaker.Muted());
+      return;  // the window's key too
+    }
     KeyModifiers mods;
     mods.shift = (k.keysym.mod & KMOD_SHIFT) != 0;
     mods.caps_lock = (k.keysym.mod & KMOD_CAPS) != 0;
@@ -186,6 +192,7 @@ struct SdlBackend::Impl {
 
 SdlBackend::SdlBackend(SdlOptions options) : impl_(std::make_unique<Impl>()) {
   impl_->options = options;
+  impl_->speaker.SetMuted(options.mute);
 }
 
 SdlBackend::~SdlBackend() = default;
@@ -200,8 +207,9 @@ int SdlBackend::OpenDisplay() {
   }
   int w = impl_->options.window_width, h = impl_->options.window_height;
   if (w <= 0 || h <= 0) DesktopWindowSize(w, h);
+  const Uint32 full = impl_->options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
   impl_->window = SDL_CreateWindow("Zemmat", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | full);
   if (impl_->window == nullptr) {
     std::fprintf(stderr, "zemmat: %s\n", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

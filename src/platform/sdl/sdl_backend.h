@@ -1,7 +1,8 @@
 #pragma once
 
 // The backend for play: an SDL2 window showing the 640 x 350 screen at 4:3, the keyboard by
-// key position, and the speaker as a square wave on the sound device.
+// key position, and the speaker as a square wave on the sound device. Two keys belong to the
+// window and never reach the game: Alt+Enter toggles full screen, Ctrl+M the sound.
 
 #include <memory>
 
@@ -13,6 +14,8 @@ struct SdlOptions {
   // Window size in pixels; 0 x 0 picks the largest 4:3 window that fits the desktop.
   int window_width = 0;
   int window_height = 0;
+  bool fullscreen = false;  // start in full screen (Alt+Enter still toggles)
+  bool mute = false;        // start with the speaker silent (Ctrl+M still toggles)
 };
 
 class SdlBackend : public Backend {

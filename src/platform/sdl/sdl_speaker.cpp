@@ -66,7 +66,7 @@ void SdlSpeaker::Tone(uint32_t hz) {
   hz_ = hz;
   if (hz == 0) silent_since_ms_ = SDL_GetTicks64();
   if (device_ != 0) {
-    generator_->Push(at, hz);
+    generator_->Push(at, Heard(hz));
     return;
   }
   if (hz == 0) return;
@@ -77,8 +77,15 @@ void SdlSpeaker::Tone(uint32_t hz) {
     broken_ = true;
     return;
   }
-  generator_->Push(at, hz);
+  generator_->Push(at, Heard(hz));
   SDL_PauseAudioDevice(device_, 0);
+}
+
+void SdlSpeaker::SetMuted(bool muted) {
+  if (muted == muted_) return;
+  muted_ = muted;
+  // A tone sounding now stops or comes back at once, for the rest of its length.
+  if (device_ != 0 && hz_ != 0) generator_->Push(NowUs(), Heard(hz_));
 }
 
 uint64_t SdlSpeaker::IdleDeadlineMs() const {

@@ -26,10 +26,11 @@ zm::WebOptions ReadArguments(int argc, char** argv) {
     std::string problem;
     if (arg.starts_with("seed=")) {
       const std::string_view value = arg.substr(5);
-      if (const auto seed = zm::ParseWholeNumber(value, 0, INT64_MAX)) {
-        options.seed = static_cast<uint64_t>(*seed);
+      if (const auto seed = zm::ParseNumber(value, 0, UINT64_MAX)) {
+        options.seed = *seed;
       } else {
-        problem = "?seed= wants a whole number from 0, not '" + std::string(value) + "'";
+        problem = "?seed= wants a whole number from 0 to " + std::to_string(UINT64_MAX) +
+                  ", not '" + std::string(value) + "'";
       }
     } else if (arg.starts_with("keys=")) {
       std::string bad;

@@ -1,0 +1,57 @@
+#include "shell/command_line.h"
+
+#include <string_view>
+
+namespace zm {
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  CommandLine cl;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help") {
+      cl.action = CommandLine::Action::kHelp;
+    } else if (arg == "--version") {
+      cl.action = CommandLine::Action::kVersion;
+    } else if (arg == "--fullscreen") {
+      cl.fullscreen = true;
+    } else if (arg == "--mute") {
+      cl.mute = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      cl.action = CommandLine::Action::kError;
+      cl.error = "unknown option '" + std::string(arg) + "'";
+    } else {
+      cl.action = CommandLine::Action::kError;
+      cl.error = "unexpected argument '" + std::string(arg) + "'";
+    }
+    if (cl.action != CommandLine::Action::kPlay) break;
+  }
+  return cl;
+}
+
+std::string Usage() {
+  return "Usage: zemmat [--fullscreen] [--mute]\n"
+         "       zemmat --help | --version\n"
+         "Long backgammon against the computer.\n"
+         "\n"
+         "Options:\n"
+         "  --fullscreen  start in full screen\n"
+         "  --mute        start with the sound off\n"
+         "  --help        show this help and exit\n"
+         "  --version     show the version and exit\n"
+         "\n"
+         "Keys:\n"
+         "  any key       end the title animation\n"
+         "  arrow keys    move the cursor between your points\n"
+         "  Home, End     first or last of your points in the row\n"
+         "  Space         move the checker under the cursor by the current die\n"
+         "  Tab           at your first move, play the dice in the other order\n"
+         "  F1            help (any key closes it)\n"
+         "  F9            end your turn, forfeiting the dice left\n"
+         "  Esc           quit\n"
+         "  Alt+Enter     full screen on or off\n"
+         "  Ctrl+M        sound on or off\n";
+}
+
+std::string VersionText() { return "zemmat " ZEMMAT_VERSION "\n"; }
+
+}  // namespace zm

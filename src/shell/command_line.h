@@ -1,0 +1,27 @@
+#pragma once
+
+// The few options a modern system expects of a program. The game itself takes no command
+// line: with no arguments it runs as it always did.
+
+#include <string>
+
+namespace zm {
+
+struct CommandLine {
+  enum class Action { kPlay, kHelp, kVersion, kError };
+  Action action = Action::kPlay;
+  bool fullscreen = false;  // start in full screen
+  bool mute = false;        // start with the speaker silent
+  std::string error;        // for kError: one line saying what was wrong
+};
+
+// Reads the arguments in order; --help and --version win over anything after them, the first
+// unknown option or stray argument over anything after it.
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// Usage, keys and options, in English, ending with a newline.
+std::string Usage();
+// "zemmat VERSION" from the project version, ending with a newline.
+std::string VersionText();
+
+}  // namespace zm

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The command line, with no display at all, so a program that wrongly went on to open a window
+# could not do so quietly: it would print the graphics failure instead and end with exit code 0.
+#   options_test.sh ZEMMAT VERSION
+set -u
+zemmat=$1 version=$2
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# Runs the program with the arguments given; sets code, stdout and stderr.
+run() {
+  timeout 10 "$zemmat" "$@" </dev/null >"$out/stdout" 2>"$out/stderr"
+  code=$?
+  stdout=$(cat "$out/stdout")
+  stderr=$(cat "$out/stderr")
+}
+
+run --help
+[ "$code" = 0 ] || fail "--help: exit code $code"
+[ -z "$stderr" ] || fail "--help wrote to stderr: $stderr"
+[ "$(head -n 1 <<<"$stdout")" = "Usage: zemmat [--fullscreen] [--mute]" ] ||
+  fail "--help starts: $(head -n 1 <<<"$stdout")"
+for word in --fullscreen --mute --help --version Space Tab F1 F9 Esc Alt+Enter Ctrl+M; do
+  grep -qF -- "$word" <<<"$stdout" || fail "--help does not mention $word"
+done
+usage=$stdout
+
+run --version
+[ "$code" = 0 ] || fail "--version: exit code $code"
+[ "$stdout" = "zemmat $version" ] || fail "--version printed: $stdout"
+[ -z "$stderr" ] || fail "--version wrote to stderr: $stderr"
+
+# Wrong command lines: one line saying what is wrong, then the usage, on stderr; exit code 2.
+while IFS='|' read -r args first; do
+  read -r -a argv <<<"$args"
+  run "${argv[@]}"
+  [ "$code" = 2 ] || fail "$args: exit code $code"
+  [ -z "$stdout" ] || fail "$args wrote to stdout: $stdout"
+  [ "$(head -n 1 <<<"$stderr")" = "$first" ] || fail "$args: first line $(head -n 1 <<<"$stderr")"
+  [ "$(tail -n +2 <<<"$stderr")" = "$usage" ] || fail "$args: no usage after the first line"
+done <<'CASES'
+--bogus|zemmat: unknown option '--bogus'
+-f|zemmat: unknown option '-f'
+stray|zemmat: unexpected argument 'stray'
+--mute extra|zemmat: unexpected argument 'extra'
+--fullscreen --mute -x --help|zemmat: unknown option '-x'
+CASES
+
+[ "$failures" = 0 ] && echo "--help, --version and wrong command lines behave, no window needed"
+exit "$failures"

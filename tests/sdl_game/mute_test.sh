@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The mute key and --mute in the real game under a virtual X server, its sound recorded by
+# SDL's disk audio driver. Ctrl+M belongs to the window: it must not reach the game (the title
+# would end at any key) and it silences the sound without shortening anything, so a muted Esc
+# jingle keeps the audio device busy as long as an audible one does. --mute starts silent and
+# Ctrl+M brings the sound back.
+#   mute_test.sh ZEMMAT TONES_PY OUT_DIR
+set -u
+zemmat=$1 tones=$2 out=$3
+mkdir -p "$out"
+source "$(dirname "$0")/game.sh"
+
+rate=48000
+# Milliseconds of 16-bit mono samples in a recording.
+length_ms() { echo $(($(stat -c %s "$1") * 1000 / (2 * rate))); }
+
+# The share of the window's picture in the board's grey, in percent.
+grey_share() {
+  shot "$1"
+  colour_share "$1" 'rgb(170,170,170)'
+}
+
+# Waits for the game to end after Esc; the recording then holds the Esc jingle alone, as
+# the sound device closes after a second of silence and the next tone starts a new file.
+quit() {
+  sleep 1.5
+  rm -f "$out/audio.raw"
+  keys Escape
+  wait_exit
+  mv "$out/audio.raw" "$out/$1.raw" 2>/dev/null || fail "$1: nothing recorded"
+}
+
+# Ends the title: a key stops the circles, the next the words, unless the circles were done.
+to_board() {
+  for _ in 1 2 3; do
+    keys space
+    sleep 0.5
+    [ "$(grey_share board)" -ge 40 ] && return
+  done
+  fail "no board after the title"
+}
+
+# Heard tones as "start length hz" lines.
+heard() { python3 "$tones" "$1"; }
+
+# 1. Sound on at the start. Ctrl+M twice during the title: off and on again, and two keys that
+# the game saw would have ended the title. Then off for the Esc jingle.
+start_game
+sleep 1
+keys ctrl+m ctrl+m
+[ "$(grey_share title)" -le 5 ] || fail "Ctrl+M reached the game: the title ended"
+to_board
+keys ctrl+m
+quit muted
+[ -z "$(heard "$out/muted.raw")" ] || fail "muted, yet heard: $(heard "$out/muted.raw")"
+
+# 2. --mute: silent from the start; Ctrl+M brings the Esc jingle back.
+start_game --mute
+sleep 1
+to_board
+sleep 1.5
+# The title's rising tones and the dice so far, recorded while muted.
+cp "$out/audio.raw" "$out/title.raw" 2>/dev/null || fail "--mute: nothing recorded"
+[ -z "$(heard "$out/title.raw")" ] || fail "--mute, yet heard: $(heard "$out/title.raw")"
+keys ctrl+m
+quit heard
+python3 "$tones" --expect 500,750,1000 "$out/heard.raw" ||
+  fail "after Ctrl+M the Esc jingle is not heard; tones: $(heard "$out/heard.raw")"
+
+# The jingle's three 100 ms tones keep the device as long muted as heard.
+muted=$(length_ms "$out/muted.raw") loud=$(length_ms "$out/heard.raw")
+echo "Esc jingle recorded: muted $muted ms, heard $loud ms"
+[ "$muted" -ge 280 ] || fail "the muted jingle lasted $muted ms, not 300"
+[ $((muted - loud)) -le 60 ] && [ $((loud - muted)) -le 60 ] ||
+  fail "muted $muted ms against heard $loud ms"
+
+[ "$failures" = 0 ] && echo "Ctrl+M and --mute silence the game without changing its timing"
+exit "$failures"
