@@ -42,7 +42,8 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor((values.
 }
 
 const server = await serveFolder(webDir);
-const browser = await launchBrowser();
+// With its sound on, as a player's browser has it.
+const browser = await launchBrowser({sound: true});
 
 // Records, in the page, when it first draws on its canvas after the first key.
 function watchFirstFrame() {
@@ -69,6 +70,7 @@ function watchFirstFrame() {
     const page = await context.newPage();
     await page.setViewport({width: 1024, height: 768});
     await page.evaluateOnNewDocument(watchFirstFrame);
+    await page.bringToFront();  // keys go to the tab in front
     await page.goto(server.url, {waitUntil: 'domcontentloaded'});
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => window.__zemmatMarks.frame !== null,
@@ -106,25 +108,48 @@ function treeTicks(root) {
     ticks.set(Number(entry), Number(f[11]) + Number(f[12]) + Number(f[13]) + Number(f[14]));
   }
   let total = 0, count = 0;
+  const byKind = new Map();
   for (const [pid, t] of ticks) {
     for (let p = pid; p > 1; p = parents.get(p) ?? 0) {
       if (p === root) {
         total += t;
         ++count;
+        const kind = processKind(pid);
+        byKind.set(kind, (byKind.get(kind) ?? 0) + t);
         break;
       }
     }
   }
-  return {total, count};
+  return {total, count, byKind};
+}
+// What a browser process does, from its command line: browser, renderer, gpu-process,
+// utility (network, storage, audio...), zygote.
+function processKind(pid) {
+  let args;
+  try {
+    // Processes forked from the zygote rewrite their command line as one string.
+    args = fs.readFileSync(`/proc/${pid}/cmdline`, 'latin1').split(/[\0 ]/);
+  } catch {
+    return 'gone';
+  }
+  const option = (name) => args.find((a) => a.startsWith(`--${name}=`))?.split('=')[1];
+  const type = option('type');
+  if (!type) return 'browser';
+  const sub = option('utility-sub-type');
+  return sub ? `${type} ${sub.replace(/\.mojom\..*/, '')}` : type;
 }
 const root = browser.process().pid;
 async function cpu(what, seconds) {
   const before = treeTicks(root);
   await sleep(seconds * 1000);
   const after = treeTicks(root);
-  const percent = (100 * (after.total - before.total)) / (seconds * ticksPerSecond);
+  const share = (ticks) => (100 * ticks) / (seconds * ticksPerSecond);
+  const percent = share(after.total - before.total);
+  const parts = [...after.byKind].map(([kind, t]) => [kind, t - (before.byKind.get(kind) ?? 0)])
+                    .filter(([, t]) => t > 0).sort((a, b) => b[1] - a[1])
+                    .map(([kind, t]) => `${kind} ${share(t).toFixed(1)}`);
   console.log(`${what}: ${percent.toFixed(1)}% of one core over ${seconds} s, ` +
-              `${after.count} browser processes`);
+              `${after.count} browser processes (${parts.join(', ') || 'none busy'})`);
   return percent;
 }
 
@@ -143,6 +168,7 @@ async function cpu(what, seconds) {
   await page.setViewport({width: 1024, height: 768});
   await page.goto(server.url);
   await page.waitForFunction(() => window.zemmat?.state === 'start', {timeout: 20000});
+  await sleep(3000);  // the module compiled in the background meanwhile
   await cpu('start screen', seconds / 2);
   await page.keyboard.press('Enter');
   await sleep(1000);  // past the growing ellipses, into the scattered words

@@ -25,8 +25,7 @@ async function assertScreenIs(page, name, seed, keys) {
 test('the touch keys move the cursor and play a move like the keyboard', async () => {
   const codes = ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Home', 'End', 'Space', 'Tab',
                  'F1', 'F9', 'Escape'];
-  const page = await openReplay(4, 'space space space',
-                                {width: 400, height: 800, scale: 2, touch: true});
+  const page = await openReplay(4, 'space space space', {width: 400, height: 800, touch: true});
   for (const code of codes) {
     assert.ok(await page.$(`#touch button[data-code="${code}"]`), `no touch key for ${code}`);
   }

@@ -9,7 +9,7 @@ import {canvasDifference, openGame, pageScreen, screenDifference, simScreen, sta
         waitForKeyRead} from './support/game.mjs';
 import {useBrowser} from './support/session.mjs';
 
-const session = useBrowser();
+const sessions = {1: useBrowser(), 3: useBrowser({scale: 3})};
 
 const kCases = [
   {name: 'computer-first-turn', seed: 1, keys: 'space space'},
@@ -21,8 +21,9 @@ const kCases = [
 for (const c of kCases) {
   test(`${c.name}: seed ${c.seed}, keys "${c.keys}"`, async () => {
     const query = `?seed=${c.seed}&keys=${encodeURIComponent(c.keys)}`;
+    const session = sessions[c.scale ?? 1];
     const page = await openGame(session.browser, session.url,
-                                {query, width: c.width, height: c.height, scale: c.scale});
+                                {query, width: c.width, height: c.height});
     await startGame(page);
     await waitForKeyRead(page);
     const screen = await pageScreen(page);

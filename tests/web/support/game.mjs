@@ -29,13 +29,14 @@ export const kPalette = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA0
 // with noWasm removes WebAssembly before any script of the page runs; with touch the page is
 // on a touch screen.
 export async function openGame(browser, base, {query = '', noWasm = false, width = 800,
-                                               height = 600, scale = 1, touch = false} = {}) {
+                                               height = 600, touch = false} = {}) {
   const page = await browser.newPage();
   const console = [];
   page.on('console', (m) => console.push(`${m.type()}: ${m.text()}`));
   page.on('pageerror', (e) => console.push(`error: ${e.message}`));
   page.zemmatConsole = console;
-  await page.setViewport({width, height, deviceScaleFactor: scale, hasTouch: touch});
+  // A scale factor of 0 keeps the browser's own (see launchBrowser).
+  await page.setViewport({width, height, deviceScaleFactor: 0, hasTouch: touch});
   await page.evaluateOnNewDocument(recordAudioInPage);
   if (noWasm) await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
   // Whether the page took each key from the browser: a listener of the window's bubbling

@@ -18,7 +18,8 @@ const kTypes = {
 };
 
 // Serves `root`; resolves to {url, close()} once listening. url ends with '/'.
-export async function serveFolder(root) {
+export async function serveFolder(folder) {
+  const root = path.resolve(folder);
   const server = http.createServer((request, response) => {
     let name;
     try {
@@ -29,7 +30,7 @@ export async function serveFolder(root) {
     }
     if (name.endsWith('/')) name += 'index.html';
     const file = path.join(root, path.normalize(name));
-    if (!file.startsWith(path.resolve(root) + path.sep)) {
+    if (!file.startsWith(root + path.sep)) {
       response.writeHead(403).end();
       return;
     }

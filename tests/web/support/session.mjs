@@ -8,8 +8,8 @@ import {kWebDir} from './game.mjs';
 import {serveFolder} from './server.mjs';
 
 // Registers the set-up and tear-down; the returned object has `browser` and `url` once the
-// tests run.
-export function useBrowser() {
+// tests run. Options go to launchBrowser.
+export function useBrowser(options = {}) {
   const session = {browser: null, url: null};
   let server = null;
   before(async () => {
@@ -20,7 +20,7 @@ export function useBrowser() {
     }
     server = await serveFolder(kWebDir);
     session.url = server.url;
-    session.browser = await launchBrowser();
+    session.browser = await launchBrowser(options);
   });
   after(async () => {
     await session.browser?.close();

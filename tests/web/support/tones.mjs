@@ -16,9 +16,9 @@ export function recordAudioInPage() {
     if (!ids.has(object)) ids.set(object, nextId++);
     return ids.get(object);
   };
-  const record = (what, target, value, time, context) => {
+  const record = (what, target, value, time, context, method = null) => {
     log.push({what, id: idOf(target), value, time, now: context ? context.currentTime : null,
-              wall: performance.now()});
+              wall: performance.now(), method});
   };
   // Tags the AudioParams of interest as the page takes them from their nodes.
   const tagParam = (proto, name, kind) => {
@@ -47,7 +47,7 @@ export function recordAudioInPage() {
                       'exponentialRampToValueAtTime', 'setTargetAtTime']) {
     wrap(AudioParam.prototype, name, (param, [value, time]) => {
       const kind = kinds.get(param);
-      if (kind) record(kind, param, value, time, contexts.get(param));
+      if (kind) record(kind, param, value, time, contexts.get(param), name);
     });
   }
   for (const name of ['cancelScheduledValues', 'cancelAndHoldAtTime']) {
@@ -75,17 +75,25 @@ export function recordAudioInPage() {
 }
 
 // The tones heard, from a record: [{hz, start, end}] in seconds of the audio clock, in order.
-// A tone sounds while an oscillator runs and the last gain set is above zero.
+// A tone sounds while an oscillator runs and the last gain set is above zero; a fade counts
+// as a step at its middle, where it passes half its range, so short fades in and out add
+// nothing to a tone's length.
 export function tonesFrom(log) {
   // A cancel drops the changes scheduled on that parameter from its time on.
-  const events = [];
+  let events = [];
   for (const e of log) {
     if (e.what.startsWith('cancel-')) {
-      for (let i = events.length - 1; i >= 0; --i) {
-        if (events[i].id === e.id && events[i].time >= e.time) events.splice(i, 1);
-      }
+      events = events.filter((x) => x.id !== e.id || x.time < e.time);
     } else {
-      events.push(e);
+      events.push({...e});
+    }
+  }
+  const lastTime = new Map();  // parameter -> time of its latest change so far
+  for (const e of [...events].sort((a, b) => a.time - b.time)) {
+    const from = lastTime.get(e.id);
+    lastTime.set(e.id, e.time);
+    if (e.method?.endsWith('RampToValueAtTime') && from !== undefined) {
+      e.time = (from + e.time) / 2;
     }
   }
   events.forEach((e, i) => { e.order = i; });
