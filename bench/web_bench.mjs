@@ -7,7 +7,8 @@
 //   title's), the start key pressed as soon as the page's scripts have run, as a quick player
 //   would; and the first paint of the start screen;
 // - CPU of all the browser's processes (browser, renderer, GPU, utilities) over a stretch of
-//   time: an empty page, the title animation, and the board waiting for the human's key.
+//   time: an empty page, the start screen, the title animation, and the board waiting for
+//   the human's key.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -59,34 +60,6 @@ function watchFirstFrame() {
       };
     }
   }
-}
-
-// --- page load to first frame
-{
-  const loads = 5;
-  const results = [];
-  for (let i = 0; i < loads; ++i) {
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
-    await page.setViewport({width: 1024, height: 768});
-    await page.evaluateOnNewDocument(watchFirstFrame);
-    await page.bringToFront();  // keys go to the tab in front
-    await page.goto(server.url, {waitUntil: 'domcontentloaded'});
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => window.__zemmatMarks.frame !== null,
-                               {timeout: 20000, polling: 50});
-    const r = await page.evaluate(() => ({
-      ...window.__zemmatMarks,
-      paint: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN,
-    }));
-    results.push(r);
-    await context.close();
-  }
-  const frames = results.map((r) => r.frame);
-  console.log(`first frame: ${median(frames).toFixed(0)} ms median of ${loads} loads (min ` +
-              `${Math.min(...frames).toFixed(0)}, max ${Math.max(...frames).toFixed(0)}); ` +
-              `start key pressed at ${median(results.map((r) => r.key)).toFixed(0)} ms; ` +
-              `start screen painted at ${median(results.map((r) => r.paint)).toFixed(0)} ms`);
 }
 
 // --- CPU of all browser processes
@@ -153,8 +126,9 @@ async function cpu(what, seconds) {
   return percent;
 }
 
+// First, before the loads below leave their sound service winding down.
 {
-  const seconds = 20;
+  const seconds = 30;
   const blank = await browser.newPage();
   await blank.goto('about:blank');
   for (const page of await browser.pages()) {
@@ -181,6 +155,34 @@ async function cpu(what, seconds) {
   console.log(`waiting for a key minus the empty page: ${(waiting - empty).toFixed(2)} ` +
               `percentage points`);
   await page.close();
+}
+
+// --- page load to first frame
+{
+  const loads = 5;
+  const results = [];
+  for (let i = 0; i < loads; ++i) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({width: 1024, height: 768});
+    await page.evaluateOnNewDocument(watchFirstFrame);
+    await page.bringToFront();  // keys go to the tab in front
+    await page.goto(server.url, {waitUntil: 'domcontentloaded'});
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.__zemmatMarks.frame !== null,
+                               {timeout: 20000, polling: 50});
+    const r = await page.evaluate(() => ({
+      ...window.__zemmatMarks,
+      paint: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN,
+    }));
+    results.push(r);
+    await context.close();
+  }
+  const frames = results.map((r) => r.frame);
+  console.log(`first frame: ${median(frames).toFixed(0)} ms median of ${loads} loads (min ` +
+              `${Math.min(...frames).toFixed(0)}, max ${Math.max(...frames).toFixed(0)}); ` +
+              `start key pressed at ${median(results.map((r) => r.key)).toFixed(0)} ms; ` +
+              `start screen painted at ${median(results.map((r) => r.paint)).toFixed(0)} ms`);
 }
 
 await browser.close();

@@ -1,12 +1,13 @@
 // Same seed and keys, same screen: a page opened with ?seed=N&keys=... stops at the first key
 // read its script cannot answer with the screen zemmat-sim shows for the same seed and keys,
 // pixel for pixel, and its canvas holds what our scaler makes of that screen at the canvas's
-// size, at any page size and pixel ratio.
+// size, at any page size and pixel ratio, also after the page is resized while the program
+// waits for a key.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
 import {canvasDifference, openGame, pageScreen, screenDifference, simScreen, startGame,
-        waitForKeyRead} from './support/game.mjs';
+        waitForCanvasFit, waitForKeyRead} from './support/game.mjs';
 import {useBrowser} from './support/session.mjs';
 
 const sessions = {1: useBrowser(), 3: useBrowser({scale: 3})};
@@ -28,17 +29,12 @@ for (const c of kCases) {
     await waitForKeyRead(page);
     const screen = await pageScreen(page);
     assert.equal(screenDifference(c.name, screen, simScreen(c.seed, c.keys)), null);
-    const canvas = await page.evaluate(() => {
-      const r = document.querySelector('#screen').getBoundingClientRect();
-      return {w: r.width, h: r.height, pw: document.querySelector('#screen').width,
-              ph: document.querySelector('#screen').height, dpr: devicePixelRatio};
-    });
-    // The canvas's pixels follow its size on the page times the pixel ratio.
-    assert.ok(Math.abs(canvas.pw - canvas.w * canvas.dpr) <= 1 &&
-                  Math.abs(canvas.ph - canvas.h * canvas.dpr) <= 1,
-              `canvas of ${canvas.pw} x ${canvas.ph} pixels shown at ${canvas.w} x ${canvas.h}` +
-                  ` CSS pixels, ratio ${canvas.dpr}`);
+    await waitForCanvasFit(page);
     assert.equal(await canvasDifference(page, screen), null);
+    // A new page size while the program waits for a key: the picture follows at once.
+    await page.setViewport({width: 700, height: 420, deviceScaleFactor: 0});
+    await waitForCanvasFit(page);
+    assert.equal(await canvasDifference(page, screen), null, 'after a resize');
     await page.close();
   });
 }

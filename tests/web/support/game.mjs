@@ -149,6 +149,17 @@ export function screenDifference(name, actual, expected) {
          `${expected[first]} (pictures in ${kOutDir}/${name}-*.png)`;
 }
 
+// Waits until the canvas has as many pixels as it covers on the screen: its CSS size times
+// the device pixel ratio (to a pixel, for the rounding of fractional sizes).
+export async function waitForCanvasFit(page) {
+  await waitInPage(page, () => {
+    const canvas = document.querySelector('#screen');
+    const r = canvas.getBoundingClientRect();
+    return r.width > 0 && Math.abs(canvas.width - r.width * devicePixelRatio) <= 1 &&
+           Math.abs(canvas.height - r.height * devicePixelRatio) <= 1;
+  }, 'the canvas to have a pixel for each device pixel it covers', 5000);
+}
+
 // Compares the canvas with our scaler's output for its size, as it is once presented.
 export async function canvasDifference(page, screen) {
   let last = '';
