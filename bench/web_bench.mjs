@@ -46,10 +46,25 @@ const server = await serveFolder(webDir);
 // With its sound on, as a player's browser has it.
 const browser = await launchBrowser({sound: true});
 
-// Records, in the page, when it first draws on its canvas after the first key.
+// Records, in the page, when it first draws on its canvas after the first key, and when its
+// WebAssembly was first compiled and instantiated.
 function watchFirstFrame() {
-  const marks = {key: null, frame: null};
+  const marks = {key: null, frame: null, compiled: null, instantiated: null};
   Object.defineProperty(window, '__zemmatMarks', {value: marks});
+  for (const [name, mark] of [['compile', 'compiled'], ['compileStreaming', 'compiled'],
+                              ['instantiate', 'instantiated'],
+                              ['instantiateStreaming', 'instantiated']]) {
+    const original = WebAssembly[name];
+    WebAssembly[name] = function(...args) {
+      return original.apply(this, args).then((result) => {
+        marks[mark] ??= performance.now();
+        if (name.startsWith('instantiate') && !(args[0] instanceof WebAssembly.Module)) {
+          marks.compiled ??= marks[mark];  // instantiate from bytes compiles too
+        }
+        return result;
+      });
+    };
+  }
   window.addEventListener('keydown', () => { marks.key ??= performance.now(); }, true);
   for (const proto of [CanvasRenderingContext2D.prototype]) {
     for (const name of ['putImageData', 'drawImage']) {
@@ -126,17 +141,25 @@ async function cpu(what, seconds) {
   return percent;
 }
 
-// First, before the loads below leave their sound service winding down.
-{
-  const seconds = 30;
+// An empty tab, alone in the browser, once it has settled. The browser's own start-up work
+// goes on for a while after its launch, so the empty page is measured before and after the
+// game, and the game compared with both.
+async function emptyPage(what, seconds) {
   const blank = await browser.newPage();
   await blank.goto('about:blank');
   for (const page of await browser.pages()) {
     if (page !== blank) await page.close();
   }
-  await sleep(2000);
-  const empty = await cpu('empty page', seconds);
+  await sleep(5000);
+  const percent = await cpu(what, seconds);
   await blank.close();
+  return percent;
+}
+
+// First, before the loads below leave their sound service winding down.
+{
+  const seconds = 30;
+  const emptyBefore = await emptyPage('empty page before the game', seconds);
 
   const page = await browser.newPage();
   await page.setViewport({width: 1024, height: 768});
@@ -152,9 +175,10 @@ async function cpu(what, seconds) {
   await page.waitForFunction(() => window.zemmat.waitingForKey, {timeout: 20000});
   await sleep(5000);
   const waiting = await cpu('waiting for a key', seconds);
-  console.log(`waiting for a key minus the empty page: ${(waiting - empty).toFixed(2)} ` +
-              `percentage points`);
   await page.close();
+  const emptyAfter = await emptyPage('empty page after the game', seconds);
+  console.log(`waiting for a key minus the empty page: ${(waiting - emptyBefore).toFixed(2)} ` +
+              `and ${(waiting - emptyAfter).toFixed(2)} percentage points`);
 }
 
 // --- page load to first frame
@@ -179,10 +203,12 @@ async function cpu(what, seconds) {
     await context.close();
   }
   const frames = results.map((r) => r.frame);
+  const at = (name) => median(results.map((r) => r[name] ?? NaN)).toFixed(0);
   console.log(`first frame: ${median(frames).toFixed(0)} ms median of ${loads} loads (min ` +
               `${Math.min(...frames).toFixed(0)}, max ${Math.max(...frames).toFixed(0)}); ` +
-              `start key pressed at ${median(results.map((r) => r.key)).toFixed(0)} ms; ` +
-              `start screen painted at ${median(results.map((r) => r.paint)).toFixed(0)} ms`);
+              `start screen painted at ${at('paint')} ms, start key pressed at ${at('key')} ms, ` +
+              `WebAssembly compiled at ${at('compiled')} ms and instantiated at ` +
+              `${at('instantiated')} ms (medians, from the start of the navigation)`);
 }
 
 await browser.close();
