@@ -1,8 +1,9 @@
 // Starts the game and reports, from outside it, how long after the start its window was
 // mapped and when its first picture stood in the window: the first time a row across the
 // middle of the window holds a pixel that is not black. The game keeps running; its process
-// id is printed so the caller can go on measuring it and end it.
-//   first_frame GAME
+// id is printed so the caller can go on measuring it and end it. With --title, the program
+// watched is another one whose window has that title (the bare SDL yardstick).
+//   first_frame [--title TITLE] PROGRAM [ARGS...]
 // Prints "pid N", "window_ms T", "first_frame_ms T" and "cpu_ms T" (the CPU time the game had
 // used by then, all threads), or fails after 10 s.
 #define _POSIX_C_SOURCE 200809L
@@ -48,6 +49,8 @@ static int IgnoreErrors(Display* d, XErrorEvent* e) {
   return 0;
 }
 
+static const char* title = "Zemmat";
+
 static Window FindGameWindow(Display* d) {
   Window root_ret, parent, *children = NULL;
   unsigned n = 0;
@@ -56,7 +59,7 @@ static Window FindGameWindow(Display* d) {
   for (unsigned i = 0; i < n && !found; ++i) {
     char* name = NULL;
     if (XFetchName(d, children[i], &name) && name) {
-      if (strcmp(name, "Zemmat") == 0) found = children[i];
+      if (strcmp(name, title) == 0) found = children[i];
       XFree(name);
     }
   }
@@ -77,8 +80,13 @@ static int ShowsPicture(Display* d, Window w) {
 }
 
 int main(int argc, char** argv) {
+  if (argc >= 3 && strcmp(argv[1], "--title") == 0) {
+    title = argv[2];
+    argv += 2;
+    argc -= 2;
+  }
   if (argc < 2) {
-    fprintf(stderr, "usage: first_frame GAME\n");
+    fprintf(stderr, "usage: first_frame [--title TITLE] PROGRAM [ARGS...]\n");
     return 2;
   }
   Display* d = XOpenDisplay(NULL);

@@ -1,36 +1,56 @@
 #!/usr/bin/env bash
 # Not a test: the real game in a window under a virtual X server.
-#   measure_window.sh GAME FIRST_FRAME
-# - time from start to the window and to its first picture, over a few starts (FIRST_FRAME
-#   watches from outside: see first_frame.c);
+#   measure_window.sh GAME FIRST_FRAME BARE_WINDOW
+# - time from start to the first picture, over several starts of the game and, in turn with
+#   them, of a bare SDL2 program that opens a window of the same size and fills it (the
+#   yardstick: FIRST_FRAME watches both from outside, see first_frame.c);
 # - CPU time and context switches (each a wake-up or a preemption) over 10 s of the title
-#   animation, and over 10 s of the board waiting for the human's key, all threads counted;
+#   animation, and over 10 s of the board waiting for the human's key, all threads counted:
+#   once with SDL's dummy sound driver, once with the default one (what a user gets; on a
+#   machine without a sound card it fails to open, which must cost nothing either);
 # - peak resident memory, and whether an OpenGL library was loaded.
 set -u
-game=$1 first_frame=$2
+game=$1 first_frame=$2 bare=$3
 source "$(dirname "$0")/../tests/sdl/xvfb.sh"
-# No sound device here; the dummy driver still runs SDL's audio thread while a tone plays.
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
-starts=5
-times=()
-pid=
-for i in $(seq "$starts"); do
-  out=$("$first_frame" "$game") || { echo "FAIL: $out"; exit 1; }
+# Starts PROGRAM through FIRST_FRAME with SDL's sound driver `audio` (empty: the default);
+# sets pid and appends "first-frame-ms cpu-ms" to `times`.
+audio=
+start() {
+  local out
+  out=$(env -u SDL_AUDIODRIVER ${audio:+SDL_AUDIODRIVER=$audio} "$first_frame" "$@") ||
+    { echo "FAIL: $out"; exit 1; }
   pid=$(awk '/^pid/ {print $2}' <<<"$out")
-  times+=("$(awk '/^window_ms/ {w=$2} /^first_frame_ms/ {f=$2} /^cpu_ms/ {c=$2}
-                END {print w " " f " " c}' <<<"$out")")
-  if [ "$i" -lt "$starts" ]; then
-    kill "$pid"
-    wait "$pid" 2>/dev/null
-    sleep 0.3
-  fi
+  times+=("$(awk '/^first_frame_ms/ {f=$2} /^cpu_ms/ {c=$2} END {print f " " c}' <<<"$out")")
+}
+stop() {
+  kill "$pid"
+  wait "$pid" 2>/dev/null
+  sleep 0.3
+}
+# The median of the first and second columns of its input lines, and the fastest.
+medians() {
+  sort -n -k1 | awk '{f[NR] = $1; c[NR] = $2} END {m = int((NR + 1) / 2); print f[m], c[m], f[1]}'
+}
+
+# The machine is shared and its load swings: starting the two in turn lets both see the same.
+starts=15
+game_times=() bare_times=()
+for _ in $(seq "$starts"); do
+  times=()
+  start "$game"
+  stop
+  start --title Bare "$bare"
+  stop
+  game_times+=("${times[0]}")
+  bare_times+=("${times[1]}")
 done
-printf '%s\n' "${times[@]}" | sort -n -k2 | awk -v n="$starts" '
-  {w[NR] = $1; f[NR] = $2; c[NR] = $3}
-  END {m = int((n + 1) / 2)
-       printf "first frame: %s ms median of %d starts (min %s, max %s); window mapped at %s ms;" \
-              " the game had used %s ms of CPU by then\n", f[m], n, f[1], f[n], w[m], c[m]}'
+read -r gf gc gmin <<<"$(printf '%s\n' "${game_times[@]}" | medians)"
+read -r bf bc bmin <<<"$(printf '%s\n' "${bare_times[@]}" | medians)"
+echo "first frame, median of $starts starts each, in turn (fastest):"
+echo "  the game:               $gf ms ($gmin ms), $gc ms of CPU by then"
+echo "  a bare SDL2 window:     $bf ms ($bmin ms), $bc ms of CPU by then"
+awk -v g="$gf" -v b="$bf" 'BEGIN {printf "  the game / the bare window: %.2f\n", g / b}'
 
 cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 switches() {
@@ -46,16 +66,24 @@ measure() {
   cpu1=$(cpu) sw1=$(switches)
   threads=$(ls "/proc/$pid/task" | wc -l)
   awk -v w="$what" -v c=$((cpu1 - cpu0)) -v t="$ticks" -v s=$((sw1 - sw0)) -v n="$threads" \
-    'BEGIN {printf "%s: %.1f%% of one core, %.1f context switches/s, %d thread(s)\n",
+    'BEGIN {printf "  %s: %.1f%% of one core, %.1f context switches/s, %d thread(s)\n",
             w, 100 * c / (10 * t), s / 10, n}'
 }
 
-measure "title animation"
-id=$(xdotool search --name '^Zemmat$' | head -n 1)
-xdotool key --window "$id" space
-# The computer's first turn with its beeps and pauses, then the sound device's idle close.
-sleep 5
-measure "waiting for a key"
+# The title, then the computer's first turn with its beeps and pauses and the sound device's
+# idle close, then the board waiting for a key.
+for driver in dummy default; do
+  echo "sound driver: $driver"
+  audio=${driver#default}
+  start "$game"
+  measure "title animation"
+  id=$(xdotool search --name '^Zemmat$' | head -n 1)
+  xdotool key --window "$id" space
+  sleep 5
+  measure "waiting for a key"
+  [ "$driver" = default ] && break
+  stop
+done
 
 hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")
 rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")

@@ -40,7 +40,8 @@ echo "== raster operations on the game's workload, and whole games"
 echo
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
   echo "== the real game in a window under Xvfb"
-  "$here/measure_window.sh" "$build/zemmat/src/zemmat" "$build/zemmat_first_frame"
+  "$here/measure_window.sh" "$build/zemmat/src/zemmat" "$build/zemmat_first_frame" \
+    "$build/zemmat_bare_window"
 else
   echo "== window measurements skipped: Xvfb or xdotool is not installed"
 fi

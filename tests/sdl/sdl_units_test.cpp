@@ -324,5 +324,27 @@ TEST_F(ToneTest, JitteryBuffersKeepLengthsWithinAMillisecond) {
   EXPECT_NEAR((last - first + 1) * 1000.0 / kRate, 51.5, 1.0);
 }
 
+TEST_F(ToneTest, DrainedOnceTheLastChangeAndItsFadeAreInABuffer) {
+  // What the program waits for before it ends: a tone's end lands a latency after its stamp,
+  // and the fade after it must be in a buffer too.
+  const int64_t step = int64_t{kBuffer} * 1'000'000 / kRate;
+  EXPECT_TRUE(gen.Drained());  // nothing asked for
+  gen.Push(clock_us, 500);
+  EXPECT_FALSE(gen.Drained());
+  std::vector<int16_t> buf(kBuffer);
+  gen.Fill(buf.data(), kBuffer, clock_us);
+  gen.Fill(buf.data(), kBuffer, clock_us + step);
+  EXPECT_TRUE(gen.Drained());  // a tone left sounding: no wait would end it
+  gen.Push(clock_us + 101'000, 0);
+  // The end falls at sample (101 + 15 ms) * 48 = 5568, late in the eleventh buffer; its fade
+  // ends 72 samples later, in the twelfth.
+  int buffers = 2;
+  while (!gen.Drained() && buffers < 30) {
+    gen.Fill(buf.data(), kBuffer, clock_us + buffers * step);
+    ++buffers;
+  }
+  EXPECT_EQ(buffers, 12);
+}
+
 }  // namespace
 }  // namespace zm

@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
 # With no display the game explains on the console, waits for Enter and ends with exit code 0;
-# with its input closed it ends at once instead of hanging.
+# with its input closed it ends at once instead of hanging. Run as a user over ssh or on a text
+# console would: DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER unset, and SDL left to fall back
+# on its drivers that draw nowhere.
 #   start_up_failure.sh ZEMMAT
 set -u
 zemmat=$1
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-unset DISPLAY WAYLAND_DISPLAY
-export SDL_VIDEODRIVER=x11
+unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 failures=0
 fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
 }
+
+expected=$(printf '%s\n%s' 'Ошибка при загрузке графического драйвера: ' \
+  '====   Graphics hardware not detected')
 
 # Still waiting for Enter a while after the message, then done once Enter comes.
 mkfifo "$out/stdin"
@@ -30,21 +34,39 @@ for _ in $(seq 50); do
 done
 if kill -0 "$pid" 2>/dev/null; then
   kill "$pid"
-  fail "still running after Enter"
+  fail "still running after Enter (no display was noticed?)"
 fi
 wait "$pid"
 code=$?
 [ "$code" = 0 ] || fail "exit code $code after Enter"
-
-expected=$(printf '%s\n%s' 'Ошибка при загрузке графического драйвера: ' \
-  '====   Graphics hardware not detected')
 [ "$(cat "$out/stdout")" = "$expected" ] || fail "console shows: $(cat "$out/stdout")"
+grep -q 'no display' "$out/stderr" || fail "no reason on stderr: $(cat "$out/stderr")"
 
-# Input already closed: no line will ever come, and the program must not wait for one.
-timeout 10 "$zemmat" </dev/null >"$out/stdout2" 2>/dev/null
+# Input already closed: no line will ever come, and the program must not wait for one. Each
+# case is a way of having no display, with what it sets on top of the unset variables:
+#   nothing       the plain case again
+#   DISPLAY=:...  a display that is gone (a stale ssh forwarding): X fails, SDL falls back
+#   SDL_VIDEODRIVER=x11
+#                 a driver the user named that cannot start: SDL's own failure, not ours
+while read -r label setting; do
+  timeout 10 env $setting "$zemmat" </dev/null >"$out/stdout2" 2>"$out/stderr2"
+  code=$?
+  [ "$code" = 0 ] || fail "$label: exit code $code with input closed (124 means it hung)"
+  [ "$(cat "$out/stdout2")" = "$expected" ] || fail "$label: console shows: $(cat "$out/stdout2")"
+  [ -s "$out/stderr2" ] || fail "$label: nothing on stderr says why"
+done <<'EOF'
+nothing
+gone-display DISPLAY=:4321
+named-x11 SDL_VIDEODRIVER=x11
+EOF
+
+# A driver that draws nowhere is the user's choice once named: the game then runs (and is
+# ended here after two seconds) instead of giving up.
+timeout 2 env SDL_VIDEODRIVER=offscreen "$zemmat" </dev/null \
+  >"$out/stdout3" 2>/dev/null
 code=$?
-[ "$code" = 0 ] || fail "exit code $code with input closed (124 means it hung)"
-grep -q '^====   ' "$out/stdout2" || fail "no message with input closed"
+[ "$code" = 124 ] || fail "with SDL_VIDEODRIVER=offscreen named the game ended with $code"
+[ -s "$out/stdout3" ] && fail "with SDL_VIDEODRIVER=offscreen named: $(cat "$out/stdout3")"
 
 [ "$failures" = 0 ] && echo "start-up failure path behaves"
 exit "$failures"

@@ -105,5 +105,26 @@ wait_exit
 [ "$code" = 0 ] || fail "without sound, closing the window gave $code"
 [ "$(grep -c 'no sound' "$out/stderr")" = 1 ] || fail "stderr without sound: $(cat "$out/stderr")"
 
+# 5. The user's own sound driver, nothing forced. Whether a device opens or not, a program that
+# has been silent for over a second keeps no thread but its own and sleeps while it waits for a
+# key (a sound driver that failed to open used to leave a thread waking ten times a second).
+forced_audio=${SDL_AUDIODRIVER-}
+unset SDL_AUDIODRIVER
+start key
+sleep 1.5
+switches() {
+  cat /proc/"$pid"/task/*/status | awk '/^(non)?voluntary_ctxt_switches/ {s += $2} END {print s}'
+}
+before=$(switches)
+sleep 2
+woke=$(($(switches) - before))
+threads=$(ls "/proc/$pid/task" | wc -l)
+[ "$threads" = 1 ] || fail "default sound driver: $threads threads while waiting for a key"
+[ "$woke" -le 2 ] || fail "default sound driver: woke $woke times in 2 s while waiting for a key"
+"$close_window" Zemmat
+wait_exit
+[ "$code" = 0 ] || fail "default sound driver: closing the window gave $code"
+[ -n "$forced_audio" ] && export SDL_AUDIODRIVER=$forced_audio
+
 [ "$failures" = 0 ] && echo "all window checks passed"
 exit "$failures"

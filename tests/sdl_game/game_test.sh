@@ -2,7 +2,8 @@
 # The real game in a window under a virtual X server, played with keys the way a person would:
 # the title dismissed, the computer's first turn, the cursor moved, the help window opened and
 # closed, then Esc. The game must end with exit code 0, and the sound it made (recorded by
-# SDL's disk audio driver) must end with the rising jingle of Esc: 500, 750 and 1000 Hz.
+# SDL's disk audio driver) must end with the rising jingle of Esc: 500, 750 and 1000 Hz, each
+# 100 ms within 3 ms, the last one too although the program ends right after it.
 #   game_test.sh ZEMMAT TONES_PY OUT_DIR
 set -u
 zemmat=$1 tones=$2 out=$3
@@ -41,8 +42,8 @@ if [ ! -s "$out/audio.raw" ]; then
   fail "no sound recorded"
 else
   python3 "$tones" "$out/audio.raw" >"$out/tones.txt"
-  python3 "$tones" --expect 500,750,1000 "$out/audio.raw" ||
-    fail "the sound does not end with the rising jingle; tones heard (start ms, length ms, Hz):
+  python3 "$tones" --expect 500,750,1000 --length 100 --within 3 "$out/audio.raw" ||
+    fail "the sound does not end with the rising jingle of 100 ms tones; tones heard (start ms, length ms, Hz):
 $(cat "$out/tones.txt")"
 fi
 

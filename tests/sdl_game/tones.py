@@ -1,73 +1,114 @@
 #!/usr/bin/env python3
 """Lists the tones in raw audio: 16-bit signed native-endian mono samples at RATE hertz.
 
-Cuts the samples into 10 ms windows, measures each window's frequency by counting zero
-crossings, and joins neighbouring windows of the same frequency (within 3 %) into one tone.
-Prints one line per tone: start ms, length ms, frequency Hz. With --expect, prints nothing
-and succeeds only when the last tones of 40 ms or more are the listed frequencies, in order
-(the short windows where one tone turns into the next are passed over; the last tone may be
-cut short by the end of the recording).
-  tones.py [--rate RATE] [--expect HZ,HZ,...] FILE
+The speaker's square wave is cut into half periods (runs of samples on one side of zero; quiet
+samples, below half the loudest and below 1000 in any case, form runs of their own: silence,
+and the first or second half of each short fade, so a fade counts half to the tone and half
+to silence). Neighbouring half periods of the same length (within 3 %) make one tone, so a
+tone's ends are found to within half a period, well under a millisecond. A half period that spans a change of frequency is shared
+between the two tones; one next to silence belongs to its tone.
+Prints one line per tone: start ms, length ms, frequency Hz.
+With --expect, prints nothing and succeeds only when the last tones of 40 ms or more are the
+listed frequencies, in order; with --length as well, each of them must last that many ms within
+--within ms (3 by default).
+  tones.py [--rate RATE] [--expect HZ,HZ,... [--length MS [--within MS]]] FILE
 """
 import argparse
 import array
+import itertools
 import sys
 
+def runs(samples):
+    """[start, length, side] of each stretch of samples on one side of zero, or quiet."""
+    quiet = max(1000, max((abs(v) for v in samples), default=0) / 2)
 
-def windows(samples, rate, ms=10):
-    size = rate * ms // 1000
-    for start in range(0, len(samples) - size + 1, size):
-        w = samples[start:start + size]
-        if max(abs(v) for v in w) < 1000:
-            yield start * 1000 // rate, 0
-            continue
-        # Pairs from the last sample before the window on, so that a crossing between two
-        # windows counts in the later one: a window then holds exactly as many half-periods
-        # as fit in it, whatever the phase.
-        w = samples[max(start - 1, 0):start + size]
-        crossings = sum(1 for a, b in zip(w, w[1:]) if (a < 0) != (b < 0))
-        yield start * 1000 // rate, round(crossings * 1000 / (2 * ms))
+    def side(v):
+        return 1 if v > quiet else -1 if v < -quiet else 0
 
-
-def tones(samples, rate):
-    found = []  # [start, length, hz]
-    for start, hz in windows(samples, rate):
-        last = found[-1] if found else None
-        if last and hz and last[2] and abs(hz - last[2]) <= 0.03 * last[2]:
-            last[1] += 10
-        elif last and not hz and not last[2]:
-            last[1] += 10
-        else:
-            found.append([start, 10, hz])
-    return [t for t in found if t[2]]
+    found, at = [], 0
+    for s, group in itertools.groupby(samples, side):
+        n = sum(1 for _ in group)
+        found.append([at, n, s])
+        at += n
+    return found
 
 
 def close(a, b):
     return abs(a - b) <= 0.03 * b
 
 
-def ends_with(heard, expected):
-    long_tones = [hz for _, length, hz in heard if length >= 40]
-    n = len(expected)
-    return len(long_tones) >= n and all(
-        close(h, e) for h, e in zip(long_tones[-n:], expected))
+def same_half(n, mean):
+    # A sample either way too: a period that is not a whole number of samples alternates.
+    return abs(n - mean) <= max(1, 0.03 * mean)
+
+
+def tones(samples, rate):
+    """[start sample, end sample, Hz] of each tone."""
+    rs = runs(samples)
+
+    def steady(i):  # a half period as long as a sounding neighbour's
+        return rs[i][2] != 0 and any(
+            0 <= j < len(rs) and rs[j][2] != 0 and same_half(rs[j][1], rs[i][1])
+            for j in (i - 1, i + 1))
+
+    found = []  # [start, end, half periods, their samples]
+    pending = None  # a sounding run between tones, not yet given to either
+    for i, (start, n, s) in enumerate(rs):
+        if s == 0:
+            if pending is not None and found and found[-1][1] == pending[0]:
+                found[-1][1] = pending[0] + pending[1]
+            pending = None
+            continue
+        if steady(i):
+            last = found[-1] if found else None
+            if last and last[1] == start and same_half(n, last[3] / last[2]):
+                last[1] = start + n
+                last[2] += 1
+                last[3] += n
+                continue
+            begin = start
+            if pending is not None:
+                # A half period across a change goes half to each tone; after silence, all to
+                # this one.
+                if last and last[1] == pending[0]:
+                    last[1] = pending[0] + pending[1] // 2
+                    begin = last[1]
+                else:
+                    begin = pending[0]
+                pending = None
+            found.append([begin, start + n, 1, n])
+        else:
+            if pending is not None and found and found[-1][1] == pending[0]:
+                found[-1][1] = pending[0] + pending[1]
+            pending = [start, n]
+    if pending is not None and found and found[-1][1] == pending[0]:
+        found[-1][1] = pending[0] + pending[1]
+    return [[b, e, rate * count / (2 * total)] for b, e, count, total in found]
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--rate", type=int, default=48000)
     parser.add_argument("--expect")
+    parser.add_argument("--length", type=float)
+    parser.add_argument("--within", type=float, default=3)
     parser.add_argument("file")
     args = parser.parse_args()
     samples = array.array("h")
     with open(args.file, "rb") as f:
         samples.frombytes(f.read())
-    heard = tones(samples, args.rate)
+    heard = [(b * 1000 / args.rate, (e - b) * 1000 / args.rate, hz)
+             for b, e, hz in tones(samples, args.rate)]
     if args.expect:
         expected = [int(v) for v in args.expect.split(",")]
-        return 0 if ends_with(heard, expected) else 1
+        long_tones = [t for t in heard if t[1] >= 40][-len(expected):]
+        ok = len(long_tones) == len(expected) and all(
+            close(hz, e) for (_, _, hz), e in zip(long_tones, expected))
+        if ok and args.length is not None:
+            ok = all(abs(length - args.length) <= args.within for _, length, _ in long_tones)
+        return 0 if ok else 1
     for start, length, hz in heard:
-        print(start, length, hz)
+        print(f"{start:.1f} {length:.1f} {hz:.0f}")
     return 0
 
 

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <deque>
 #include <iostream>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/cp866.h"
@@ -38,6 +40,18 @@ void DesktopWindowSize(int& w, int& h) {
   h = w * 3 / 4;
 }
 
+// With no display to reach (over ssh, on a text console), SDL falls back to video drivers that
+// draw into memory only, and the game would run unseen for ever. Such a driver counts as a
+// display only when the user asked for it by name.
+bool DrawsNowhere() {
+  const char* current = SDL_GetCurrentVideoDriver();
+  if (current == nullptr) return true;
+  const std::string_view driver = current;
+  if (driver != "offscreen" && driver != "dummy") return false;
+  const char* named = SDL_getenv("SDL_VIDEODRIVER");
+  return named == nullptr || *named == '\0';
+}
+
 }  // namespace
 
 struct SdlBackend::Impl {
@@ -49,6 +63,8 @@ struct SdlBackend::Impl {
   Screen shown{};
   bool have_shown = false;
   Scaler scaler;
+  // Sizes the scaler for the first window while start-up goes on; see OpenDisplay.
+  std::jthread scaler_ready;
   uint64_t last_present_ms = 0;
   // Set while a Present that a delay may follow is the latest call; see SleepMs.
   uint64_t present_began_ms = 0;
@@ -56,7 +72,7 @@ struct SdlBackend::Impl {
   std::deque<KeyCode> keys;
 
   [[noreturn]] void Quit(int code) {
-    speaker.Close();  // stop the audio thread before anything is torn down under it
+    speaker.Finish();  // the last tone plays out; no audio thread runs while SDL is torn down
     if (window != nullptr) SDL_DestroyWindow(window);
     SDL_Quit();
     std::fflush(stdout);
@@ -127,6 +143,7 @@ struct SdlBackend::Impl {
   // buffer in memory: no renderer, no GPU, the same pixels on every machine. Only the part
   // that changed is copied unless `whole` (the window was uncovered or resized).
   void Repaint(bool whole) {
+    if (scaler_ready.joinable()) scaler_ready.join();
     if (window == nullptr) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) return;
@@ -165,7 +182,7 @@ struct SdlBackend::Impl {
   void Poll() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
-    speaker.CloseIfIdle();
+    speaker.Update();
   }
 
   // Sleeps in the event queue until `deadline` (SDL ticks), or until a key is queued when
@@ -201,13 +218,37 @@ int SdlBackend::OpenDisplay() {
   // We scale in our own code and only copy the result, so ask for the plain window
   // framebuffer rather than an accelerated one.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Keys are read by position, never as text, so no compose table (the sequences that make
+  // accented letters) is needed; left to itself the X library parses the locale's whole
+  // table, thousands of lines, before the window can open. A table the user chose is kept.
+  SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "zemmat: %s\n", SDL_GetError());
+    return grNotDetected;
+  }
+  if (DrawsNowhere()) {
+    std::fprintf(stderr,
+                 "zemmat: no display to show a window on (SDL found only its \"%s\" video "
+                 "driver); set DISPLAY or WAYLAND_DISPLAY, or name a driver in SDL_VIDEODRIVER\n",
+                 SDL_GetCurrentVideoDriver());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return grNotDetected;
   }
   int w = impl_->options.window_width, h = impl_->options.window_height;
   if (w <= 0 || h <= 0) DesktopWindowSize(w, h);
   const Uint32 full = impl_->options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+  // The first picture needs the scaler's buffers and the window's pixels, several MB each, and
+  // touching fresh memory is most of what they cost: the scaler's are made on a second thread
+  // while the window is created and cleared and the game draws its first screen; the first
+  // repaint waits for them. (Should the window have other pixels than foreseen, on a
+  // high-density display, that repaint sizes the scaler again.)
+  int pw = w, ph = h;
+  SDL_DisplayMode desktop;
+  if (full != 0 && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    pw = desktop.w;
+    ph = desktop.h;
+  }
+  impl_->scaler_ready = std::jthread([this, pw, ph] { impl_->scaler.Resize(pw, ph); });
   impl_->window = SDL_CreateWindow("Zemmat", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | full);
   if (impl_->window == nullptr) {
@@ -215,10 +256,15 @@ int SdlBackend::OpenDisplay() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return grNotDetected;
   }
+  if (SDL_Surface* surface = SDL_GetWindowSurface(impl_->window)) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  }
   SDL_SetWindowMinimumSize(impl_->window, 64, 48);
   // Keys are read by position; composed text would only add events nobody reads.
   SDL_StopTextInput();
-  impl_->speaker.Open();
+  // Sound comes up at the first wait, after the first picture: its start (the sound server,
+  // the device) need not hold up the window.
+  impl_->speaker.OpenSoon();
   return grOk;
 }
 

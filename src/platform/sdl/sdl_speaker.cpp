@@ -11,12 +11,17 @@ namespace zm {
 namespace {
 
 constexpr int kRate = 48000;
-// Small buffers keep the delay from a tone's start to the ear short.
-constexpr int kBufferSamples = 512;
+// Small buffers keep the delay from a tone's start to the ear short. A whole number of
+// milliseconds (10), so that a driver pacing itself by a millisecond timer (SDL's disk writer)
+// keeps the true rate instead of running ahead and stretching the tones it records.
+constexpr int kBufferSamples = 480;
 // A change is placed one buffer plus a margin for the audio thread's jitter after its time
-// stamp (about 16 ms); the device's own buffering comes on top.
+// stamp (15 ms); the device's own buffering comes on top.
 constexpr int64_t kLatencyUs = int64_t{kBufferSamples} * 1'000'000 / kRate + 5'000;
 constexpr uint64_t kIdleCloseMs = 1000;
+// Enough for a change made just before the end to reach a buffer: the latency, a buffer, and
+// room for a device that was late with its first buffer.
+constexpr uint64_t kFinishMs = 60;
 
 void Callback(void* user, Uint8* stream, int len) {
   static_cast<ToneGenerator*>(user)->Fill(reinterpret_cast<int16_t*>(stream),
@@ -36,15 +41,65 @@ SdlSpeaker::SdlSpeaker() : generator_(std::make_unique<ToneGenerator>(kRate, kLa
 
 SdlSpeaker::~SdlSpeaker() { Close(); }
 
+void SdlSpeaker::OpenSoon() {
+  if (device_ == 0 && !broken_) wanted_ = true;
+}
+
+void SdlSpeaker::Tone(uint32_t hz) {
+  if (broken_ || hz == hz_) return;
+  const int64_t at = NowUs();  // before any reopen, so the tone keeps its full length
+  hz_ = hz;
+  if (hz == 0) silent_since_ms_ = SDL_GetTicks64();
+  if (device_ == 0 && !wanted_) {
+    if (hz == 0) return;
+    // Shut for idleness: the next Update opens it and lets it run only then, with this change
+    // already queued, so its first buffer knows when the tone began.
+    wanted_ = true;
+  }
+  generator_->Push(at, Heard(hz));
+}
+
+void SdlSpeaker::SetMuted(bool muted) {
+  if (muted == muted_) return;
+  muted_ = muted;
+  // A tone sounding now stops or comes back at once, for the rest of its length.
+  if ((device_ != 0 || wanted_) && hz_ != 0) generator_->Push(NowUs(), Heard(hz_));
+}
+
+void SdlSpeaker::Update() {
+  if (wanted_) {
+    Open();
+  } else if (SDL_GetTicks64() >= IdleDeadlineMs()) {
+    Close();
+  }
+}
+
+uint64_t SdlSpeaker::IdleDeadlineMs() const {
+  if (wanted_) return 0;
+  if (device_ == 0 || hz_ != 0) return UINT64_MAX;
+  return silent_since_ms_ + kIdleCloseMs;
+}
+
 void SdlSpeaker::Open() {
+  wanted_ = false;
   if (device_ != 0 || broken_) return;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !OpenDevice()) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "zemmat: no sound (%s)\n", SDL_GetError());
     broken_ = true;
+  } else if (!OpenDevice()) {
+    std::fprintf(stderr, "zemmat: no sound (%s)\n", SDL_GetError());
+    // A driver that failed may still keep a thread of its own (ALSA's hot-plug watch wakes
+    // ten times a second); only shutting the subsystem down ends it.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    broken_ = true;
+  }
+  if (broken_) {
+    hz_ = 0;
+    generator_->Reset();
     return;
   }
+  if (hz_ == 0) silent_since_ms_ = SDL_GetTicks64();
   SDL_PauseAudioDevice(device_, 0);
-  silent_since_ms_ = SDL_GetTicks64();
 }
 
 bool SdlSpeaker::OpenDevice() {
@@ -60,47 +115,23 @@ bool SdlSpeaker::OpenDevice() {
   return device_ != 0;  // opened paused
 }
 
-void SdlSpeaker::Tone(uint32_t hz) {
-  if (broken_ || hz == hz_) return;
-  const int64_t at = NowUs();  // before a reopen, so the tone keeps its full length
-  hz_ = hz;
-  if (hz == 0) silent_since_ms_ = SDL_GetTicks64();
-  if (device_ != 0) {
-    generator_->Push(at, Heard(hz));
-    return;
-  }
-  if (hz == 0) return;
-  // Closed for idleness: reopen, queue the tone, and only then let the device run, so its
-  // first buffer already knows when the tone began.
-  if (!OpenDevice()) {
-    std::fprintf(stderr, "zemmat: no sound (%s)\n", SDL_GetError());
-    broken_ = true;
-    return;
-  }
-  generator_->Push(at, Heard(hz));
-  SDL_PauseAudioDevice(device_, 0);
-}
-
-void SdlSpeaker::SetMuted(bool muted) {
-  if (muted == muted_) return;
-  muted_ = muted;
-  // A tone sounding now stops or comes back at once, for the rest of its length.
-  if (device_ != 0 && hz_ != 0) generator_->Push(NowUs(), Heard(hz_));
-}
-
-uint64_t SdlSpeaker::IdleDeadlineMs() const {
-  if (device_ == 0 || hz_ != 0) return UINT64_MAX;
-  return silent_since_ms_ + kIdleCloseMs;
-}
-
-void SdlSpeaker::CloseIfIdle() {
-  if (SDL_GetTicks64() >= IdleDeadlineMs()) Close();
+void SdlSpeaker::Finish() {
+  // Changes reach the samples a latency after they were made, and the end of the last tone is
+  // still on its way when the program ends right after it.
+  const uint64_t give_up = SDL_GetTicks64() + kFinishMs;
+  while (device_ != 0 && !generator_->Drained() && SDL_GetTicks64() < give_up) SDL_Delay(1);
+  Close();
 }
 
 void SdlSpeaker::Close() {
-  if (device_ == 0) return;
-  SDL_CloseAudioDevice(device_);  // joins the audio thread, so Reset below races with nothing
-  device_ = 0;
+  wanted_ = false;
+  if (device_ != 0) {
+    // Joins the audio thread (after SDL lets the buffers already written play), so Reset below
+    // races with nothing.
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);  // and the sound system's own threads with it
+    device_ = 0;
+  }
   hz_ = 0;
   generator_->Reset();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-// The speaker on an SDL sound device. The device is opened when the display opens and closed
-// again after a second of silence, so an idle game keeps no audio thread awake; the next tone
-// reopens it.
+// The speaker on an SDL sound device. Sound is brought up only when the program next waits
+// (after the display's first picture, or after a tone asked for it), and shut down again after
+// a second of silence, so an idle game keeps no audio thread awake, not even the sound
+// system's own; the next tone brings it back up.
 
 #include <cstdint>
 #include <memory>
@@ -16,25 +17,32 @@ class SdlSpeaker {
   SdlSpeaker();
   ~SdlSpeaker();
 
-  // Opens the device. On failure the game goes on silently; one line on stderr says why.
-  void Open();
-  // Starts a tone of `hz`, or silence for 0, time-stamped now.
+  // Asks for the device at the next Update: on a machine without sound the one line on
+  // stderr that says so comes at once, not with the first tone.
+  void OpenSoon();
+  // Starts a tone of `hz`, or silence for 0, time-stamped now. When the device is shut it
+  // opens at the next Update, and the tone still starts at its time stamp.
   void Tone(uint32_t hz);
   // Muted, the speaker plays silence in place of its tones but otherwise behaves the same:
   // the device opens and closes as before and nothing waits any shorter.
   void SetMuted(bool muted);
   bool Muted() const { return muted_; }
-  // When the device may next be closed for idleness (SDL ticks in ms), or UINT64_MAX.
+  // Opens the device if asked to, or shuts it down once it has been silent long enough. On
+  // failure the game goes on silently; one line on stderr says why.
+  void Update();
+  // When Update next has something to do (SDL ticks in ms), or UINT64_MAX.
   uint64_t IdleDeadlineMs() const;
-  // Closes the device if it has been silent long enough.
-  void CloseIfIdle();
+  // Lets what is queued play out, for a few tens of ms at most, then shuts the device down.
+  void Finish();
   void Close();
 
  private:
+  void Open();
   bool OpenDevice();
   uint32_t Heard(uint32_t hz) const { return muted_ ? 0 : hz; }
 
   uint32_t device_ = 0;
+  bool wanted_ = false;  // open at the next Update
   bool broken_ = false;  // no device could be opened: stay silent, stop trying
   uint32_t hz_ = 0;      // the tone asked for, heard or not
   bool muted_ = false;

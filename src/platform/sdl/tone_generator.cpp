@@ -22,12 +22,22 @@ bool ToneGenerator::Push(int64_t at_us, uint32_t hz) {
   if (head - tail_.load(std::memory_order_acquire) >= kCapacity) return false;
   queue_[head % kCapacity] = {at_us, hz};
   head_.store(head + 1, std::memory_order_release);
+  last_hz_ = hz;
   return true;
+}
+
+bool ToneGenerator::Drained() const {
+  if (tail_.load(std::memory_order_acquire) != head_.load(std::memory_order_relaxed)) return false;
+  // The Fill that emptied the queue stored faded_ before that tail, and any later Fill also ran
+  // with every change applied, so what is read here describes the wave after the last change.
+  return last_hz_ != 0 || faded_.load(std::memory_order_relaxed);
 }
 
 void ToneGenerator::Reset() {
   head_.store(0);
   tail_.store(0);
+  faded_.store(true);
+  last_hz_ = 0;
   anchored_ = false;
   position_ = 0;
   phase_ = 0;
@@ -90,6 +100,7 @@ void ToneGenerator::Fill(int16_t* out, int n, int64_t now_us) {
     out[i] = static_cast<int16_t>(level * gain_ / ramp_samples_);
     phase_ += step_;
   }
+  faded_.store(gain_ == 0, std::memory_order_relaxed);
   tail_.store(tail, std::memory_order_release);
   position_ += n;
 }

@@ -27,6 +27,10 @@ class ToneGenerator {
   // Push). Nothing else may run Fill at the same time.
   void Fill(int16_t* out, int n, int64_t now_us);
 
+  // Program thread: true once every change pushed so far has been placed in a buffer and the
+  // wave has faded out, or the last change was a tone (it sounds on, whatever one waits for).
+  bool Drained() const;
+
   // Forgets the queue, the clock mapping and the tone. Only while no Fill can run (device closed).
   void Reset();
 
@@ -46,6 +50,8 @@ class ToneGenerator {
   std::array<Change, kCapacity> queue_{};
   std::atomic<uint32_t> head_{0};  // written by Push only
   std::atomic<uint32_t> tail_{0};  // written by Fill only
+  std::atomic<bool> faded_{true};  // by Fill, before tail_: silent at the end of its buffer
+  uint32_t last_hz_ = 0;           // the last change pushed; program thread
 
   // Audio thread state.
   bool anchored_ = false;
