@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -70,6 +71,9 @@ namespace {
 
 // The keyboard buffer of the old machine held 15 keys; further presses were dropped.
 constexpr size_t kKeyQueue = 15;
+// How far the program's clock may fall behind performance.now(). Less than the page places
+// tone changes ahead of the audio clock, so a change is never scheduled in the past.
+constexpr double kMaxLagMs = 15;
 
 // KeyboardEvent.code names the key's position; the table wants its USB usage number.
 struct CodeName {
@@ -220,6 +224,7 @@ KeyCode WebBackend::ReadKey() {
   presenter_.Interrupt();
   while (script_.empty() && keys_.empty()) JsWaitForKey();
   last_yield_ms_ = emscripten_get_now();
+  lag_ms_ = 0;  // a key ends any timing; the program's clock catches up with the real one
   std::deque<KeyCode>& from = script_.empty() ? keys_ : script_;
   const KeyCode key = from.front();
   from.pop_front();
@@ -237,8 +242,9 @@ void WebBackend::WaitUntil(uint64_t ms) {
   for (double now = ProgramNow(); now < ms; now = ProgramNow()) {
     emscripten_sleep(static_cast<unsigned>(std::ceil(ms - now)));
   }
-  // However late the browser's timer woke us, the program goes on as if on time.
-  lag_ms_ = emscripten_get_now() - static_cast<double>(ms);
+  // However late the browser's timer woke us, the program goes on as if on time, by up to
+  // kMaxLagMs in all: under a heavy load the clock keeps the real pace, no further behind.
+  lag_ms_ = std::min(emscripten_get_now() - static_cast<double>(ms), kMaxLagMs);
   last_yield_ms_ = emscripten_get_now();
 }
 

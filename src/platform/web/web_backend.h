@@ -47,7 +47,8 @@ class WebBackend : public Backend, Presenter::Output {
 
  private:
   // The program's clock: performance.now() less how late the browser's timers have woken the
-  // program in all, so delays and the tones they time last exactly what the program asked.
+  // program since it last read a key (a little at most), so delays and the tones they time
+  // last exactly what the program asked.
   double ProgramNow() const;
 
   // Presenter::Output
