@@ -4,11 +4,13 @@
 # - time from start to the first picture, over several starts of the game and, in turn with
 #   them, of a bare SDL2 program that opens a window of the same size and fills it (the
 #   yardstick: FIRST_FRAME watches both from outside, see first_frame.c);
-# - CPU time and context switches (each a wake-up or a preemption) over 10 s of the title
-#   animation, and over 10 s of the board waiting for the human's key, all threads counted:
+# - CPU time and context switches (each a wake-up or a preemption) over 10 s of the title's
+#   scattered words (from 2 s after the first frame, when the circles and their sound are
+#   over), and over 10 s of the board waiting for the human's key, all threads counted:
 #   once with SDL's dummy sound driver, once with the default one (what a user gets; on a
 #   machine without a sound card it fails to open, which must cost nothing either);
-# - peak resident memory, and whether an OpenGL library was loaded.
+# - peak resident memory, and whether an OpenGL library was loaded;
+# - resident memory after the window was made 8000 x 8000 and then 800 x 600 again.
 set -u
 game=$1 first_frame=$2 bare=$3
 source "$(dirname "$0")/../tests/sdl/xvfb.sh"
@@ -53,9 +55,13 @@ echo "  a bare SDL2 window:     $bf ms ($bmin ms), $bc ms of CPU by then"
 awk -v g="$gf" -v b="$bf" 'BEGIN {printf "  the game / the bare window: %.2f\n", g / b}'
 
 cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+# Context switches of all threads so far: "voluntary involuntary". A voluntary one is the
+# program going to sleep (each is a wake-up later); an involuntary one a preemption, which
+# depends on what else the machine runs.
 switches() {
   cat /proc/"$pid"/task/*/status |
-    awk '/^(non)?voluntary_ctxt_switches/ {s += $2} END {print s}'
+    awk '/^voluntary_ctxt_switches/ {v += $2} /^nonvoluntary_ctxt_switches/ {n += $2}
+         END {print v " " n}'
 }
 ticks=$(getconf CLK_TCK)
 # Over 10 s: CPU in per cent of one core, context switches per second, threads at the end.
@@ -65,9 +71,13 @@ measure() {
   sleep 10
   cpu1=$(cpu) sw1=$(switches)
   threads=$(ls "/proc/$pid/task" | wc -l)
-  awk -v w="$what" -v c=$((cpu1 - cpu0)) -v t="$ticks" -v s=$((sw1 - sw0)) -v n="$threads" \
-    'BEGIN {printf "  %s: %.1f%% of one core, %.1f context switches/s, %d thread(s)\n",
-            w, 100 * c / (10 * t), s / 10, n}'
+  awk -v w="$what" -v c=$((cpu1 - cpu0)) -v t="$ticks" -v s0="$sw0" -v s1="$sw1" \
+    -v n="$threads" 'BEGIN {
+      split(s0, a, " "); split(s1, b, " ")
+      v = b[1] - a[1]; p = b[2] - a[2]
+      printf "  %s: %.1f%% of one core, %.1f context switches/s (%.1f wake-ups, %.1f" \
+             " preemptions), %d thread(s)\n", w, 100 * c / (10 * t), (v + p) / 10, v / 10,
+             p / 10, n}'
 }
 
 # The title, then the computer's first turn with its beeps and pauses and the sound device's
@@ -76,6 +86,7 @@ for driver in dummy default; do
   echo "sound driver: $driver"
   audio=${driver#default}
   start "$game"
+  sleep 2
   measure "title animation"
   id=$(xdotool search --name '^Zemmat$' | head -n 1)
   xdotool key --window "$id" space
@@ -91,6 +102,23 @@ echo "resident memory: peak $((hwm / 1024)) MB ($hwm kB), now $((rss / 1024)) MB
 gl=$(grep -oE '[^/ ]*lib(GL|GLX|EGL|GLdispatch)[^/ ]*\.so[^ ]*' "/proc/$pid/maps" | sort -u |
   tr '\n' ' ')
 echo "OpenGL libraries loaded: ${gl:-none}"
+
+# A very large window and back: what the small one keeps of the large one's memory. The game
+# waits for a key meanwhile, so it has settled once it stops using CPU.
+resize() {
+  xdotool windowsize "$id" "$1" "$2"
+  local before=-1 now
+  for _ in $(seq 60); do
+    sleep 0.5
+    now=$(cpu)
+    [ "$now" = "$before" ] && break
+    before=$now
+  done
+  awk '/^VmRSS/ {printf "%d", $2 / 1024}' "/proc/$pid/status"
+}
+big=$(resize 8000 8000)
+small=$(resize 800 600)
+echo "resident memory with the window at 8000x8000: $big MB; back at 800x600: $small MB"
 kill "$pid"
 wait "$pid" 2>/dev/null
 exit 0

@@ -10,8 +10,10 @@
 #include "alloc_count.h"
 #include "draw/draw.h"
 #include "human/human.h"
+#include "platform/cp866.h"
 #include "platform/graph.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/scaler.h"
 #include "platform/system.h"
 #include "rules/game_state.h"
 #include "shell/shell.h"
@@ -126,6 +128,34 @@ void BM_HelpWindow(benchmark::State& state) {
   ReportAllocations(state, before);
 }
 BENCHMARK(BM_HelpWindow);
+
+// A frame of the title animation in a window of the given size: one more word drawn, as the
+// title draws them, and the window's picture brought up to date (only this part is timed).
+void BM_ScaleTitleWord(benchmark::State& state) {
+  World world;
+  SetFillStyle(kHatchFill, 1);
+  Bar(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+  Scaler scaler;
+  scaler.Resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  scaler.Scale(TheScreen());
+  RandSeed(1);
+  constexpr auto kWord = Cp866("Zemmat");
+  int64_t pixels = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const int direction = static_cast<int>(Random(2));
+    SetColor(static_cast<int>(Random(16)));
+    SetTextStyle(kDefaultFont, direction, static_cast<int>(Random(10)) + 1);
+    OutTextXY(static_cast<int>(Random(580)), static_cast<int>(Random(direction ? 175 : 349)),
+              kWord.view());
+    state.ResumeTiming();
+    const Damage d = scaler.Scale(TheScreen());
+    pixels += int64_t{d.w} * d.h;
+  }
+  state.counters["damaged px/frame"] =
+      static_cast<double>(pixels) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ScaleTitleWord)->Args({800, 600})->Args({1920, 1080})->Args({3840, 2160});
 
 // Whole games through the runner: title, about 45 rounds of both sides and the verdict, every
 // picture drawn, with the auto player on the human's side; seeds 1, 2, 3 ... as the runner

@@ -27,6 +27,11 @@ play_needs() {
   need cmd c++ g++ gcc-c++ gcc gcc-c++ -
   need cmd pkg-config pkg-config pkgconf-pkg-config pkgconf pkg-config pkgconf
   need pc sdl2 libsdl2-dev SDL2-devel sdl2 libSDL2-devel sdl2
+  # Xlib and its shared-memory extension, for the window on X11; macOS has no X11 windows.
+  if [ "$(uname -s)" != Darwin ]; then
+    need pc x11 libx11-dev libX11-devel libx11 libX11-devel -
+    need pc xext libxext-dev libXext-devel libxext libXext-devel -
+  fi
 }
 
 deb_needs() {

@@ -135,6 +135,73 @@ TEST(Scaler, PartialUpdateMatchesAFreshScale) {
   EXPECT_LT(damage.h, 20);
 }
 
+TEST(Scaler, SmallChangesRedoOnlyTheirRectangle) {
+  // Changes one after another on the same scaler: after each, the window is exactly a fresh
+  // scale of the new screen, every pixel that changed lies in the damage, and a change in the
+  // middle damages a rectangle narrower and lower than the picture. Sizes with integer and
+  // other factors, shrunk, and letterboxed both ways.
+  struct Change {
+    const char* what;
+    int x0, y0, x1, y1;  // inclusive
+    bool small;
+  } changes[] = {
+      {"a word in the middle", 300, 160, 347, 167, true},
+      {"the top left pixel", 0, 0, 0, 0, false},
+      {"the bottom right pixel", 639, 349, 639, 349, false},
+      {"two spots far apart", 20, 300, 21, 300, false},  // with (600, 40) below
+      {"a one-pixel line on a row seam", 100, 175, 500, 175, false},
+  };
+  const std::pair<int, int> sizes[] = {{800, 600}, {1280, 700}, {1921, 1080}, {700, 900},
+                                       {640, 350}, {320, 240},  {97, 61}};
+  for (auto [w, h] : sizes) {
+    Screen s = TestScreen();
+    Scaler scaler;
+    scaler.Resize(w, h);
+    scaler.Scale(s);
+    for (const Change& c : changes) {
+      SCOPED_TRACE(testing::Message() << w << "x" << h << ", " << c.what);
+      for (int y = c.y0; y <= c.y1; ++y) {
+        for (int x = c.x0; x <= c.x1; ++x) s.pixels[y * kScreenWidth + x] ^= 5;
+      }
+      if (c.x0 == 20) s.pixels[40 * kScreenWidth + 600] ^= 5;
+      const std::vector<uint32_t> before = scaler.Pixels();
+      const Damage d = scaler.Scale(s);
+      ASSERT_EQ(scaler.Pixels(), ScaleToWindow(s, w, h));
+      int outside = 0;
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          const bool inside = x >= d.x && x < d.x + d.w && y >= d.y && y < d.y + d.h;
+          outside += !inside && scaler.Pixels()[y * w + x] != before[y * w + x];
+        }
+      }
+      EXPECT_EQ(outside, 0);
+      const PictureRect r = PictureRectIn(w, h);
+      EXPECT_TRUE(d.x >= r.x && d.y >= r.y && d.x + d.w <= r.x + r.w && d.y + d.h <= r.y + r.h);
+      if (c.small && w >= kScreenWidth) {
+        EXPECT_LT(d.w, r.w / 4);
+        EXPECT_LT(d.h, r.h / 8);
+      }
+    }
+  }
+}
+
+TEST(Scaler, ShrinkingGivesMemoryBack) {
+  // A window made very large and then small again keeps no more than the small size needs.
+  Scaler small;
+  small.Resize(800, 600);
+  small.Scale(TestScreen());
+  Scaler scaler;
+  scaler.Resize(4000, 3000);
+  scaler.Scale(TestScreen());
+  EXPECT_GT(scaler.BytesHeld(), size_t{4000} * 3000 * 4);
+  scaler.Resize(800, 600);
+  scaler.Scale(TestScreen());
+  EXPECT_LE(scaler.BytesHeld(), small.BytesHeld());
+  EXPECT_EQ(scaler.Pixels(), small.Pixels());
+  scaler.Resize(0, 0);
+  EXPECT_LT(scaler.BytesHeld(), size_t{64});
+}
+
 // Every key the game reads, by the scancode of the key, with Num Lock off.
 TEST(KeyTable, EveryKeyTheGameReadsIsMapped) {
   const KeyModifiers none;

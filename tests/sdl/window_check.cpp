@@ -6,6 +6,8 @@
 //   key               waits for a key
 //   delay             waits 60 s in a delay
 //   poll              draws and tests for a key in a tight loop, as the title animation does
+// A first argument --surface sends the pictures through SDL's window surface, as on window
+// systems other than X11, instead of Xlib.
 // It prints "ready" once the picture is on screen. Ending any wait other than by Esc is a
 // failure (exit code 3): closing the window must end the program with 0 before that.
 #include <cstdio>
@@ -54,8 +56,13 @@ void Ready() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string mode = argc > 1 ? argv[1] : "";
   SdlOptions options;
+  if (argc > 1 && std::string(argv[1]) == "--surface") {
+    options.draw_with_xlib = false;
+    --argc;
+    ++argv;
+  }
+  const std::string mode = argc > 1 ? argv[1] : "";
   options.window_width = 800;
   options.window_height = 600;
   if (mode == "picture") {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real window under a virtual X server: the picture on screen is the scaler's, pixel for
-# pixel; keys arrive as the game's codes; closing the window in any kind of wait ends the
-# program with exit code 0.
+# pixel, also after Alt+Enter with no window manager; keys arrive as the game's codes; closing
+# the window in any kind of wait ends the program with exit code 0.
 #   window_test.sh WINDOW_CHECK CLOSE_WINDOW OUT_DIR
 set -u
 check=$1 close_window=$2 out=$3
@@ -71,14 +71,20 @@ wait_size() {
 }
 
 # 1. The picture, in a window wider than 4:3 so the letterbox counts too, and again after the
-# window was made taller than 4:3 while the program waits for a key.
-start picture "$out/expected" 900x600 700x700
-id=$(window_id)
-check_picture 900x600
-xdotool windowsize "$id" 700 700
-wait_size 700x700
-sleep 0.3
-check_picture 700x700
+# window was made taller than 4:3 while the program waits for a key: through SDL's window
+# surface (what window systems other than X11 get), then through Xlib, which stays for the keys.
+for path in --surface ""; do
+  start $path picture "$out/expected" 900x600 700x700
+  id=$(window_id)
+  check_picture 900x600
+  xdotool windowsize "$id" 700 700
+  wait_size 700x700
+  sleep 0.3
+  check_picture 700x700
+  [ -z "$path" ] && break
+  xdotool key --window "$id" Escape
+  wait_exit
+done
 
 # 2. Keys, by their position on the keyboard, with Num Lock off. Alt+Enter is the window's
 # (full screen needs a window manager, which this X server lacks; here it must only not
@@ -90,7 +96,26 @@ wait_exit
 keys=$(tr '\n' ' ' <"$out/stdout")
 [ "$keys" = "ready 9 0 59 0 75 0 72 97 65 32 27 " ] || fail "keys read: $keys"
 
-# 3. Closing the window ends the program with 0 in every kind of wait.
+# 3. Alt+Enter with no window manager: full screen never happens, whatever SDL believes, and
+# the picture must still be the one for the size the window really has, toggled once and
+# twice, through Xlib and through SDL's window surface.
+for path in "" --surface; do
+  start $path picture "$out/expected" 800x600 1280x1024
+  id=$(window_id)
+  xdotool windowfocus --sync "$id"
+  for toggle in 1 2; do
+    xdotool key alt+Return
+    sleep 0.5
+    size=$(xdotool getwindowgeometry "$id" | awk '/Geometry/ {print $2}')
+    echo "${path:-xlib}, Alt+Enter $toggle: the window is $size"
+    check_picture "$size"
+  done
+  xdotool key Escape
+  wait_exit
+  [ "$code" = 0 ] || fail "toggle run ${path:-xlib} ended with $code"
+done
+
+# 4. Closing the window ends the program with 0 in every kind of wait.
 for mode in key delay poll; do
   start "$mode"
   "$close_window" Zemmat || fail "$mode: no window to close"
@@ -98,7 +123,7 @@ for mode in key delay poll; do
   [ "$code" = 0 ] || fail "closing the window during '$mode' gave $code"
 done
 
-# 4. No sound device: the game still runs, and says so once on stderr.
+# 5. No sound device: the game still runs, and says so once on stderr.
 SDL_AUDIODRIVER=no-such-driver start key
 "$close_window" Zemmat
 wait_exit

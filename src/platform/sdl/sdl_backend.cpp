@@ -18,6 +18,7 @@
 #include "platform/key_table.h"
 #include "platform/scaler.h"
 #include "platform/sdl/sdl_speaker.h"
+#include "platform/sdl/x11_window.h"
 
 namespace zm {
 
@@ -59,10 +60,15 @@ struct SdlBackend::Impl {
   SDL_Window* window = nullptr;
   SdlSpeaker speaker;
 
-  // The last screen shown and its scaled picture, kept to repaint on expose and resize.
-  Screen shown{};
-  bool have_shown = false;
+  // The picture for the window; it keeps the last screen shown, to repaint on expose and
+  // resize.
   Scaler scaler;
+  bool have_shown = false;
+  // On X11, the X window under ours (see x11_window.h), found for the window `x11_of`.
+  std::unique_ptr<X11Window> x11;
+  SDL_Window* x11_of = nullptr;
+  // The window's size as last asked of the X server, after every window event and toggle.
+  int window_w = 0, window_h = 0;
   // Sizes the scaler for the first window while start-up goes on; see OpenDisplay.
   std::jthread scaler_ready;
   uint64_t last_present_ms = 0;
@@ -101,8 +107,11 @@ struct SdlBackend::Impl {
         Quit(0);
       case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_RESIZED:
       case SDL_WINDOWEVENT_SHOWN:
       case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+        AskWindowSize();
         Repaint(true);
         break;
       default:
@@ -136,24 +145,58 @@ struct SdlBackend::Impl {
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
                       SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Without a window manager nothing changes on the screen, whatever SDL now believes; with
+    // one, the new size arrives later as a window event.
+    AskWindowSize();
     Repaint(true);
   }
 
-  // Brings the window up to date with the last screen shown. The window surface is a plain
-  // buffer in memory: no renderer, no GPU, the same pixels on every machine. Only the part
-  // that changed is copied unless `whole` (the window was uncovered or resized).
-  void Repaint(bool whole) {
+  // Finds the X window under ours, when there is one, and asks it for its size.
+  void AskWindowSize() {
+    if (x11_of != window) {
+      x11 = X11Window::Of(window);
+      x11_of = window;
+    }
+    if (x11 == nullptr || !x11->Size(&window_w, &window_h)) window_w = window_h = 0;
+  }
+
+  // Brings the window up to date with the last screen shown, at the size the window really
+  // has. The picture is a plain buffer in memory: no renderer, no GPU, the same pixels on every
+  // machine. Only the part that changed is sent unless `whole` (the window was uncovered or
+  // resized).
+  void Repaint(bool whole, const Screen* screen = nullptr) {
     if (scaler_ready.joinable()) scaler_ready.join();
-    if (window == nullptr) return;
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (surface == nullptr) return;
-    if (surface->w != scaler.Width() || surface->h != scaler.Height()) {
-      scaler.Resize(surface->w, surface->h);
+    int w = 0, h = 0;  // stays 0 x 0 with nowhere to show it: the scaler still keeps the screen
+    SDL_Surface* surface = nullptr;
+    bool direct = false;
+    if (window != nullptr) {
+      if (x11_of != window) AskWindowSize();
+      w = window_w;
+      h = window_h;
+      direct = x11 != nullptr && options.draw_with_xlib && w > 0 && h > 0;
+      if (!direct) surface = SDL_GetWindowSurface(window);
+      // SDL's surface may be larger than the window (a switch to full screen that never
+      // happened): the picture goes in its corner. Smaller only until the next resize event.
+      if (surface == nullptr) {
+        if (!direct) w = h = 0;
+      } else if (w <= 0 || h <= 0 || w > surface->w || h > surface->h) {
+        w = surface->w;
+        h = surface->h;
+      }
+    }
+    if (w != scaler.Width() || h != scaler.Height()) {
+      scaler.Resize(w, h);
       whole = true;
     }
-    Damage damage = have_shown ? scaler.Scale(shown) : Damage{};
-    if (whole) damage = {0, 0, surface->w, surface->h};
+    Damage damage = screen != nullptr ? scaler.Scale(*screen)
+                    : have_shown      ? scaler.Rescale()
+                                      : Damage{};
+    if (whole) damage = {0, 0, w, h};
     if (damage.Empty()) return;
+    if (direct) {
+      x11->Put(scaler.Pixels().data(), w, h, damage.x, damage.y, damage.w, damage.h);
+      return;
+    }
     CopyRect(surface, damage);
     const SDL_Rect rect{damage.x, damage.y, damage.w, damage.h};
     SDL_UpdateWindowSurfaceRects(window, &rect, 1);
@@ -186,22 +229,28 @@ struct SdlBackend::Impl {
   }
 
   // Sleeps in the event queue until `deadline` (SDL ticks), or until a key is queued when
-  // `until_key`, handling window events all the while. It wakes only for events and for the
-  // speaker's idle close, so a game waiting for a key costs no CPU.
+  // `until_key`, handling window events all the while. It wakes only for events, for the
+  // speaker's opening and idle close, and at the deadline, so a game waiting for a key costs
+  // no CPU.
   void WaitUntil(uint64_t deadline, bool until_key) {
-    for (;;) {
-      Poll();
+    for (bool first = true;; first = false) {
       if (until_key && !keys.empty()) return;
       const uint64_t now = SDL_GetTicks64();
-      if (now >= deadline) return;
+      if (now >= deadline) {
+        if (first) Poll();  // waiting takes in the window's events; no wait still must
+        return;
+      }
       const uint64_t wake = std::min(deadline, speaker.IdleDeadlineMs());
+      const int timeout =
+          wake == kForever
+              ? -1
+              : static_cast<int>(std::min<uint64_t>(wake > now ? wake - now : 0, 1'000'000));
       SDL_Event e;
-      if (wake == kForever) {
-        if (SDL_WaitEvent(&e)) Handle(e);
+      if (SDL_WaitEventTimeout(&e, timeout)) {
+        Handle(e);
+        Poll();  // the rest of what came, without waking again
       } else {
-        const uint64_t wait = wake > now ? wake - now : 0;
-        if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint64_t>(wait, 1'000'000))))
-          Handle(e);
+        speaker.Update();
       }
     }
   }
@@ -275,12 +324,15 @@ void SdlBackend::CloseDisplay() {
 
 void SdlBackend::Present(const Screen& screen) {
   const uint64_t began = SDL_GetTicks64();
+  // One plain sleep holds back a present that comes sooner than a frame after the last. The
+  // window's events wait for the key test or the wait that follows every present (see
+  // PresentIfChanged's callers): taking them here as well cost a second look at the event
+  // queue in every frame of the title.
   if (began < impl_->last_present_ms + kFrameMs) {
-    impl_->WaitUntil(impl_->last_present_ms + kFrameMs, false);
+    SDL_Delay(static_cast<Uint32>(impl_->last_present_ms + kFrameMs - began));
   }
-  impl_->shown = screen;
+  impl_->Repaint(false, &screen);
   impl_->have_shown = true;
-  impl_->Repaint(false);
   impl_->last_present_ms = SDL_GetTicks64();
   impl_->present_began_ms = began;
 }

@@ -16,6 +16,9 @@ struct SdlOptions {
   int window_height = 0;
   bool fullscreen = false;  // start in full screen (Alt+Enter still toggles)
   bool mute = false;        // start with the speaker silent (Ctrl+M still toggles)
+  // On X11, pictures go to the window through Xlib, which needs no answer from the server;
+  // false sends them through SDL's window surface, as on every other window system.
+  bool draw_with_xlib = true;
 };
 
 class SdlBackend : public Backend {

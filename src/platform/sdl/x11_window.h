@@ -1,0 +1,38 @@
+#pragma once
+
+// The X window under an SDL window, for two things SDL's window layer gets wrong or makes dear
+// on X11:
+// - the size. After a switch to full screen that no window manager carries out (a bare X
+//   server), SDL takes the window to have the screen's size from then on; the server knows.
+// - showing pixels. SDL's window surface waits for the server's answer after every update, a
+//   second wake-up in every frame of an animation. Here the picture goes through memory shared
+//   with the server too, but nothing waits (through the connection where nothing can be
+//   shared, as with a server on another machine).
+// Elsewhere (Wayland, and X visuals other than plain 24-bit colour) SDL's surface serves.
+
+#include <cstdint>
+#include <memory>
+
+struct SDL_Window;
+
+namespace zm {
+
+class X11Window {
+ public:
+  // The X window of `window`, or null when there is none we can draw on directly.
+  static std::unique_ptr<X11Window> Of(SDL_Window* window);
+  ~X11Window();
+
+  // The window's size as the X server has it now (a round trip: not for every frame).
+  bool Size(int* w, int* h) const;
+  // Shows the part x, y, w, h of `pixels` (0xAARRGGBB, width * height, the window's size) at
+  // the same place in the window, and returns without waiting for the server.
+  void Put(const uint32_t* pixels, int width, int height, int x, int y, int w, int h) const;
+
+ private:
+  struct Impl;
+  explicit X11Window(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zm
