@@ -3,7 +3,7 @@
 // What every display does with the screens the program shows: at most one picture per frame of
 // a 60 Hz display, the last screen kept so a resized or uncovered display can be repainted at
 // once, and only the part that changed scaled and copied. A backend supplies the clock, the
-// wait and the copy; no window system here.
+// pause, the display's size and the copy; no window system here.
 
 #include <cstdint>
 
@@ -20,11 +20,11 @@ class Presenter {
     virtual ~Output() = default;
     // Milliseconds on the clock the backend's NowMs uses.
     virtual uint64_t Now() = 0;
-    // Waits until `ms` on that clock, handling the display's events meanwhile.
-    virtual void WaitUntil(uint64_t ms) = 0;
-    // The display's size in pixels; false when there is nothing to paint on.
-    virtual bool Size(int& w, int& h) = 0;
-    // Puts the part `damage` of `picture` (Width() x Height(), the display's size) on the
+    // Holds back a present until `ms` on that clock.
+    virtual void PaceUntil(uint64_t ms) = 0;
+    // The display's size in pixels now; 0 x 0 when there is nothing to paint on.
+    virtual void Size(int& w, int& h) = 0;
+    // Puts the part `damage` of `picture` (Width() x Height(), the size Size gave) on the
     // display.
     virtual void Copy(const Scaler& picture, Damage damage) = 0;
   };
@@ -35,11 +35,11 @@ class Presenter {
 
   explicit Presenter(Output& output) : output_(output) {}
 
-  // The backend's Present: waits out the rest of the frame, keeps `screen` and shows it.
+  // The backend's Present: waits out the rest of the frame, then shows `screen`.
   void Present(const Screen& screen);
-  // Shows the kept screen again: all of it when `whole` (the display was uncovered), and all of
-  // it anyway when the display's size changed.
-  void Repaint(bool whole);
+  // Shows the last screen again: all of it when `whole` (the display was uncovered), and all
+  // of it anyway when the display's size changed.
+  void Repaint(bool whole) { Update(whole, nullptr); }
 
   // Where a delay starting now counts from. A delay right after a present counts from the
   // moment the present began, so the time spent scaling the picture does not lengthen the tone
@@ -49,12 +49,16 @@ class Presenter {
   // start then.
   void Interrupt() { present_began_ms_ = 0; }
 
+  // The scaler, which keeps the last screen; a backend may size it ahead of the first present.
+  Scaler& Picture() { return scaler_; }
+
  private:
+  void Update(bool whole, const Screen* screen);
+
   Output& output_;
-  Screen shown_{};
-  bool have_shown_ = false;
   Scaler scaler_;
-  uint64_t last_present_ms_ = 0;
+  bool have_shown_ = false;
+  uint64_t last_frame_ms_ = 0;
   uint64_t present_began_ms_ = 0;  // 0: no present since the program's last other call
 };
 

@@ -270,9 +270,8 @@ void WebBackend::Exit(int code) {
   std::abort();  // JsEnd never returns
 }
 
-bool WebBackend::Size(int& w, int& h) {
-  JsCanvasSize(&w, &h);
-  return w > 0 && h > 0;
+void WebBackend::Size(int& w, int& h) {
+  if (open_) JsCanvasSize(&w, &h);  // else nothing to paint on yet
 }
 
 void WebBackend::Copy(const Scaler& picture, Damage d) {

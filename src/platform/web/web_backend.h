@@ -41,9 +41,7 @@ class WebBackend : public Backend, Presenter::Output {
   bool OnKey(const char* code, const char* key, bool shift, bool alt, bool ctrl, bool meta,
              bool repeat);
   // The canvas changed size (or was cleared): paint all of it again.
-  void Repaint() {
-    if (open_) presenter_.Repaint(true);
-  }
+  void Repaint() { presenter_.Repaint(true); }
 
  private:
   // The program's clock: performance.now() less how late the browser's timers have woken the
@@ -53,9 +51,12 @@ class WebBackend : public Backend, Presenter::Output {
 
   // Presenter::Output
   uint64_t Now() override { return NowMs(); }
-  void WaitUntil(uint64_t ms) override;
-  bool Size(int& w, int& h) override;
+  void PaceUntil(uint64_t ms) override { WaitUntil(ms); }
+  void Size(int& w, int& h) override;
   void Copy(const Scaler& picture, Damage damage) override;
+
+  // Sleeps until `ms` on the program's clock; the page runs its events meanwhile.
+  void WaitUntil(uint64_t ms);
 
   WebOptions options_;
   bool open_ = false;
