@@ -6,11 +6,19 @@
 #                 one-minute fuzz run and a slice of the soak among them)
 # make bench      install what is missing, build the benchmarks in Release, run them all
 # make fuzz       build the fuzz target with clang and fuzz for FUZZ_SECONDS (an hour by default)
+# make web        install what is missing, build the page into build/web (index.html,
+#                 zemmat.js, zemmat.wasm): a static folder any web server can serve
+# make serve      build the page and serve it on http://localhost:WEB_PORT/ (8000 by default)
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 3600
 PREFIX ?= /usr/local
+WEB_PORT ?= 8000
+# Debian's emscripten runs its JavaScript tools with whatever node is first on the PATH; a node
+# not built by Debian does not look in Debian's module folder by itself.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: play install uninstall deb test bench fuzz build-release build-test build-bench clean
+.PHONY: play install uninstall deb test bench fuzz web serve build-release build-test \
+        build-bench clean
 
 play: build-release
 	./build/release/src/zemmat
@@ -53,6 +61,17 @@ fuzz:
 	cmake -S fuzz -B build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build build/fuzz -j $(JOBS)
 	fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
+
+web:
+	@scripts/install-deps.sh web
+	$(WEB_ENV) emcmake cmake -S . -B build/web-cmake -DCMAKE_BUILD_TYPE=Release \
+	    -DZEMMAT_WEB_DIR=$(CURDIR)/build/web
+	$(WEB_ENV) cmake --build build/web-cmake -j $(JOBS)
+
+# Pages that load WebAssembly must come from a web server, not from a file.
+serve: web
+	@echo "Zemmat in the browser: http://localhost:$(WEB_PORT)/   (Ctrl+C stops the server)"
+	cd build/web && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
 
 clean:
 	rm -rf build

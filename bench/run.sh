@@ -45,3 +45,24 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
 else
   echo "== window measurements skipped: Xvfb or xdotool is not installed"
 fi
+
+echo
+echo "== the game's files: the native program (Release) beside the page's"
+native=$build/zemmat/src/zemmat
+echo "native: $(awk -v b="$(stat -c %s "$native")" 'BEGIN {printf "%.1f", b / 1024}') KB," \
+  "$(awk -v b="$(gzip -9 -c "$native" | wc -c)" 'BEGIN {printf "%.1f", b / 1024}') KB gzipped" \
+  "(not stripped; SDL and libpng are shared libraries beside it)"
+
+echo
+if command -v node >/dev/null && [ -x /usr/bin/chromium ]; then
+  echo "== the page in headless chromium (the window's figures above, side by side)"
+  # The same build as make web; make's variables of the outer make bench are not passed on.
+  if env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C "$here/.." --no-print-directory web \
+       >"$build/web_build.log" 2>&1 && "$here/../tests/web/npm_ci.sh"; then
+    node "$here/web_bench.mjs" "$here/../build/web"
+  else
+    echo "FAIL: make web or npm ci failed (see $build/web_build.log)"
+  fi
+else
+  echo "== page measurements skipped: node or chromium is not installed"
+fi

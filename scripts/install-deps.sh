@@ -7,6 +7,7 @@
 #   install-deps.sh deb    that, plus what building the Debian package uses
 #   install-deps.sh test   that, plus what the tests use
 #   install-deps.sh bench  play, plus what the benchmarks use
+#   install-deps.sh web    building the web page (emscripten) and serving it (python3)
 set -euo pipefail
 
 mode=${1:-play}
@@ -56,6 +57,20 @@ test_needs() {
   need cmd man man-db man-db man-db man -
 }
 
+web_needs() {
+  need cmd cmake cmake cmake cmake cmake cmake
+  need cmd make make make make make -
+  need cmd emcc emscripten emscripten emscripten emscripten emscripten
+  need cmd python3 python3 python3 python python3 python
+}
+
+# The page in a real browser: Chromium driven from node, whose npm fetches the driver.
+browser_needs() {
+  need cmd chromium chromium chromium chromium chromium -
+  need cmd node nodejs nodejs nodejs nodejs node
+  need cmd npm npm npm npm npm -
+}
+
 bench_needs() {
   need pc libpng libpng-dev libpng-devel libpng libpng16-devel libpng
   need pc benchmark libbenchmark-dev google-benchmark-devel benchmark benchmark-devel \
@@ -69,10 +84,11 @@ bench_needs() {
 case "$mode" in
   play) play_needs ;;
   deb) play_needs && deb_needs ;;
-  test) play_needs && deb_needs && test_needs ;;
-  bench) play_needs && bench_needs ;;
+  test) play_needs && deb_needs && test_needs && web_needs && browser_needs ;;
+  bench) play_needs && bench_needs && web_needs && browser_needs ;;
+  web) web_needs ;;
   *)
-    echo "usage: $0 play|deb|test|bench" >&2
+    echo "usage: $0 play|deb|test|bench|web" >&2
     exit 2
     ;;
 esac

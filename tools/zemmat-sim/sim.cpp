@@ -1,7 +1,6 @@
 #include "sim.h"
 
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +10,7 @@
 
 #include "platform/graph.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/key_names.h"
 #include "platform/system.h"
 #include "players.h"
 #include "rules/game_state.h"
@@ -26,9 +26,10 @@ namespace {
 // `error`.
 bool ParseNumber(const std::string& option, const std::string& text, uint64_t min, uint64_t max,
                  uint64_t& out, std::string& error) {
-  const char* end = text.data() + text.size();
-  const auto [stop, failed] = std::from_chars(text.data(), end, out);
-  if (failed == std::errc() && stop == end && out >= min && out <= max) return true;
+  if (const std::optional<uint64_t> n = zm::ParseNumber(text, min, max)) {
+    out = *n;
+    return true;
+  }
   error = option + " wants a whole number from " + std::to_string(min) + " to " +
           std::to_string(max) + ", not '" + text + "'";
   return false;
@@ -42,27 +43,6 @@ std::vector<std::string> Words(const std::string& text) {
 }
 
 }  // namespace
-
-std::optional<KeyCode> ParseKeyName(const std::string& name) {
-  static const std::pair<const char*, KeyCode> kNames[] = {{"esc", 27},
-                                                           {"tab", 9},
-                                                           {"space", 32},
-                                                           {"enter", 13},
-                                                           {"left", kExtendedKey | scan::kLeft},
-                                                           {"right", kExtendedKey | scan::kRight},
-                                                           {"up", kExtendedKey | scan::kUp},
-                                                           {"down", kExtendedKey | scan::kDown},
-                                                           {"home", kExtendedKey | scan::kHome},
-                                                           {"end", kExtendedKey | scan::kEnd}};
-  for (const auto& [n, key] : kNames) {
-    if (name == n) return key;
-  }
-  for (int f = 1; f <= 10; ++f) {
-    if (name == "f" + std::to_string(f)) return KeyCode(kExtendedKey | (scan::kF1 + f - 1));
-  }
-  if (name.size() == 1 && name[0] > ' ' && name[0] < 127) return KeyCode(name[0]);
-  return std::nullopt;
-}
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   static const std::set<std::string> kOptions = {"--games", "--seed",  "--human", "--keys",
@@ -116,14 +96,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
     } else if (opt == "--keys") {
-      for (const std::string& w : Words(value)) {
-        const std::optional<KeyCode> key = ParseKeyName(w);
-        if (!key) {
-          error = "unknown key name '" + w + "'";
-          return std::nullopt;
-        }
-        o.keys.push_back(*key);
+      std::string bad;
+      std::optional<std::vector<KeyCode>> keys = ParseKeyNames(value, bad);
+      if (!keys) {
+        error = "unknown key name '" + bad + "'";
+        return std::nullopt;
       }
+      o.keys = std::move(*keys);
     } else if (opt == "--dice") {
       for (const std::string& w : Words(value)) {
         if (w.size() != 2 || w[0] < '1' || w[0] > '6' || w[1] < '1' || w[1] > '6') {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/key_names.h"  // the key names of --keys
 
 namespace zm::sim {
 
@@ -35,9 +36,6 @@ struct Options {
 // Parses the command line; on a bad option or value, or an option given twice, returns nullopt
 // and sets `error`.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
-// A key name of --keys: esc tab space enter f1..f10 left right up down home end, or one
-// printable character.
-std::optional<KeyCode> ParseKeyName(const std::string& name);
 
 struct Summary {
   int games = 0;

@@ -16,7 +16,7 @@
 #include "platform/cp866.h"
 #include "platform/graph.h"
 #include "platform/key_table.h"
-#include "platform/scaler.h"
+#include "platform/presenter.h"
 #include "platform/sdl/sdl_speaker.h"
 #include "platform/sdl/x11_window.h"
 
@@ -26,9 +26,6 @@ namespace {
 
 // The keyboard buffer of the old machine held 15 keys; further presses were dropped.
 constexpr size_t kKeyQueue = 15;
-// Presents closer together than one frame of a 60 Hz display would never be seen; waiting
-// instead also paces the title animation, which draws as fast as it can.
-constexpr uint64_t kFrameMs = 16;
 constexpr uint64_t kForever = UINT64_MAX;
 
 // The largest 4:3 window that fits the usable desktop with a margin for the window frame.
@@ -55,15 +52,14 @@ bool DrawsNowhere() {
 
 }  // namespace
 
-struct SdlBackend::Impl {
+struct SdlBackend::Impl : Presenter::Output {
   SdlOptions options;
   SDL_Window* window = nullptr;
   SdlSpeaker speaker;
 
   // The picture for the window; it keeps the last screen shown, to repaint on expose and
   // resize.
-  Scaler scaler;
-  bool have_shown = false;
+  Presenter presenter{*this};
   // On X11, the X window under ours (see x11_window.h), found for the window `x11_of`.
   std::unique_ptr<X11Window> x11;
   SDL_Window* x11_of = nullptr;
@@ -71,9 +67,9 @@ struct SdlBackend::Impl {
   int window_w = 0, window_h = 0;
   // Sizes the scaler for the first window while start-up goes on; see OpenDisplay.
   std::jthread scaler_ready;
-  uint64_t last_present_ms = 0;
-  // Set while a Present that a delay may follow is the latest call; see SleepMs.
-  uint64_t present_began_ms = 0;
+  // Where the picture of the present repaint goes; see Size.
+  SDL_Surface* surface = nullptr;
+  bool direct = false;
 
   std::deque<KeyCode> keys;
 
@@ -112,7 +108,7 @@ struct SdlBackend::Impl {
       case SDL_WINDOWEVENT_RESTORED:
       case SDL_WINDOWEVENT_MAXIMIZED:
         AskWindowSize();
-        Repaint(true);
+        presenter.Repaint(true);
         break;
       default:
         break;
@@ -148,7 +144,7 @@ struct SdlBackend::Impl {
     // Without a window manager nothing changes on the screen, whatever SDL now believes; with
     // one, the new size arrives later as a window event.
     AskWindowSize();
-    Repaint(true);
+    presenter.Repaint(true);
   }
 
   // Finds the X window under ours, when there is one, and asks it for its size.
@@ -160,52 +156,54 @@ struct SdlBackend::Impl {
     if (x11 == nullptr || !x11->Size(&window_w, &window_h)) window_w = window_h = 0;
   }
 
-  // Brings the window up to date with the last screen shown, at the size the window really
-  // has. The picture is a plain buffer in memory: no renderer, no GPU, the same pixels on every
-  // machine. Only the part that changed is sent unless `whole` (the window was uncovered or
-  // resized).
-  void Repaint(bool whole, const Screen* screen = nullptr) {
+  // Presenter::Output. The window is repainted at the size it really has, from a plain buffer
+  // in memory: no renderer, no GPU, the same pixels on every machine.
+  uint64_t Now() override { return SDL_GetTicks64(); }
+
+  // One plain sleep holds back a present that comes sooner than a frame after the last. The
+  // window's events wait for the key test or the wait that follows every present (see
+  // PresentIfChanged's callers): taking them here as well cost a second look at the event
+  // queue in every frame of the title.
+  void PaceUntil(uint64_t ms) override {
+    const uint64_t now = SDL_GetTicks64();
+    if (now < ms) SDL_Delay(static_cast<Uint32>(ms - now));
+  }
+
+  void Size(int& w, int& h) override {
     if (scaler_ready.joinable()) scaler_ready.join();
-    int w = 0, h = 0;  // stays 0 x 0 with nowhere to show it: the scaler still keeps the screen
-    SDL_Surface* surface = nullptr;
-    bool direct = false;
-    if (window != nullptr) {
-      if (x11_of != window) AskWindowSize();
-      w = window_w;
-      h = window_h;
-      direct = x11 != nullptr && options.draw_with_xlib && w > 0 && h > 0;
-      if (!direct) surface = SDL_GetWindowSurface(window);
-      // SDL's surface may be larger than the window (a switch to full screen that never
-      // happened): the picture goes in its corner. Smaller only until the next resize event.
-      if (surface == nullptr) {
-        if (!direct) w = h = 0;
-      } else if (w <= 0 || h <= 0 || w > surface->w || h > surface->h) {
-        w = surface->w;
-        h = surface->h;
-      }
+    surface = nullptr;
+    direct = false;
+    if (window == nullptr) return;
+    if (x11_of != window) AskWindowSize();
+    w = window_w;
+    h = window_h;
+    direct = x11 != nullptr && options.draw_with_xlib && w > 0 && h > 0;
+    if (!direct) surface = SDL_GetWindowSurface(window);
+    // SDL's surface may be larger than the window (a switch to full screen that never
+    // happened): the picture goes in its corner. Smaller only until the next resize event.
+    if (surface == nullptr) {
+      if (!direct) w = h = 0;
+    } else if (w <= 0 || h <= 0 || w > surface->w || h > surface->h) {
+      w = surface->w;
+      h = surface->h;
     }
-    if (w != scaler.Width() || h != scaler.Height()) {
-      scaler.Resize(w, h);
-      whole = true;
-    }
-    Damage damage = screen != nullptr ? scaler.Scale(*screen)
-                    : have_shown      ? scaler.Rescale()
-                                      : Damage{};
-    if (whole) damage = {0, 0, w, h};
-    if (damage.Empty()) return;
+  }
+
+  void Copy(const Scaler& picture, Damage damage) override {
     if (direct) {
-      x11->Put(scaler.Pixels().data(), w, h, damage.x, damage.y, damage.w, damage.h);
+      x11->Put(picture.Pixels().data(), picture.Width(), picture.Height(), damage.x, damage.y,
+               damage.w, damage.h);
       return;
     }
-    CopyRect(surface, damage);
+    CopyRect(picture, damage);
     const SDL_Rect rect{damage.x, damage.y, damage.w, damage.h};
     SDL_UpdateWindowSurfaceRects(window, &rect, 1);
   }
 
-  void CopyRect(SDL_Surface* surface, Damage d) {
+  void CopyRect(const Scaler& picture, Damage d) {
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    const int w = scaler.Width();
-    const uint32_t* src = scaler.Pixels().data() + static_cast<size_t>(d.y) * w + d.x;
+    const int w = picture.Width();
+    const uint32_t* src = picture.Pixels().data() + static_cast<size_t>(d.y) * w + d.x;
     uint8_t* dst = static_cast<uint8_t*>(surface->pixels) + d.y * surface->pitch + d.x * 4;
     const Uint32 format = surface->format->format;
     if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
@@ -297,7 +295,7 @@ int SdlBackend::OpenDisplay() {
     pw = desktop.w;
     ph = desktop.h;
   }
-  impl_->scaler_ready = std::jthread([this, pw, ph] { impl_->scaler.Resize(pw, ph); });
+  impl_->scaler_ready = std::jthread([this, pw, ph] { impl_->presenter.Picture().Resize(pw, ph); });
   impl_->window = SDL_CreateWindow("Zemmat", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | full);
   if (impl_->window == nullptr) {
@@ -322,29 +320,16 @@ void SdlBackend::CloseDisplay() {
   impl_->window = nullptr;
 }
 
-void SdlBackend::Present(const Screen& screen) {
-  const uint64_t began = SDL_GetTicks64();
-  // One plain sleep holds back a present that comes sooner than a frame after the last. The
-  // window's events wait for the key test or the wait that follows every present (see
-  // PresentIfChanged's callers): taking them here as well cost a second look at the event
-  // queue in every frame of the title.
-  if (began < impl_->last_present_ms + kFrameMs) {
-    SDL_Delay(static_cast<Uint32>(impl_->last_present_ms + kFrameMs - began));
-  }
-  impl_->Repaint(false, &screen);
-  impl_->have_shown = true;
-  impl_->last_present_ms = SDL_GetTicks64();
-  impl_->present_began_ms = began;
-}
+void SdlBackend::Present(const Screen& screen) { impl_->presenter.Present(screen); }
 
 bool SdlBackend::KeyWaiting() {
-  impl_->present_began_ms = 0;
+  impl_->presenter.Interrupt();
   impl_->Poll();
   return !impl_->keys.empty();
 }
 
 KeyCode SdlBackend::ReadKey() {
-  impl_->present_began_ms = 0;
+  impl_->presenter.Interrupt();
   impl_->WaitUntil(kForever, true);
   const KeyCode key = impl_->keys.front();
   impl_->keys.pop_front();
@@ -354,15 +339,11 @@ KeyCode SdlBackend::ReadKey() {
 uint64_t SdlBackend::NowMs() { return SDL_GetTicks64(); }
 
 void SdlBackend::SleepMs(uint32_t ms) {
-  // A delay right after a present counts from the moment the present began, so the time spent
-  // scaling the picture does not lengthen the tone that is sounding during the delay.
-  const uint64_t start = impl_->present_began_ms != 0 ? impl_->present_began_ms : SDL_GetTicks64();
-  impl_->present_began_ms = 0;
-  impl_->WaitUntil(start + ms, false);
+  impl_->WaitUntil(impl_->presenter.DelayStart() + ms, false);
 }
 
 void SdlBackend::Speaker(uint32_t hz) {
-  impl_->present_began_ms = 0;
+  impl_->presenter.Interrupt();
   impl_->speaker.Tone(hz);
 }
 

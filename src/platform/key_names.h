@@ -1,0 +1,27 @@
+#pragma once
+
+// Keys and numbers written as text: the runner's --keys and --seed, and the web page's ?keys=
+// and ?seed=, read them alike, so a script replays the same way in both.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace zm {
+
+// A key name: esc tab space enter f1..f10 left right up down home end, or one printable
+// character.
+std::optional<KeyCode> ParseKeyName(std::string_view name);
+
+// The keys named in `text`, separated by blanks. On an unknown name: nullopt, with the name in
+// `bad`.
+std::optional<std::vector<KeyCode>> ParseKeyNames(std::string_view text, std::string& bad);
+
+// A whole number min..max written in decimal digits alone (no sign, no blanks).
+std::optional<uint64_t> ParseNumber(std::string_view text, uint64_t min, uint64_t max);
+
+}  // namespace zm

@@ -1,0 +1,63 @@
+// The program in a web page. The page passes the values of its address's ?seed= and ?keys= as
+// the arguments "seed=..." and "keys=...", read as the runner reads --seed and --keys.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/key_names.h"
+#include "platform/screen.h"
+#include "platform/web/web_backend.h"
+#include "shell/shell.h"
+
+// clang-format off
+EM_JS(void, JsWarn, (const char* text), { console.warn(UTF8ToString(text)); });
+// clang-format on
+
+namespace {
+
+zm::WebBackend* g_backend = nullptr;
+
+zm::WebOptions ReadArguments(int argc, char** argv) {
+  zm::WebOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    std::string problem;
+    if (arg.starts_with("seed=")) {
+      const std::string_view value = arg.substr(5);
+      if (const auto seed = zm::ParseNumber(value, 0, UINT64_MAX)) {
+        options.seed = *seed;
+      } else {
+        problem = "?seed= wants a whole number from 0 to " + std::to_string(UINT64_MAX) +
+                  ", not '" + std::string(value) + "'";
+      }
+    } else if (arg.starts_with("keys=")) {
+      std::string bad;
+      if (auto keys = zm::ParseKeyNames(arg.substr(5), bad)) {
+        options.keys = std::move(*keys);
+      } else {
+        problem = "?keys= has an unknown key name '" + bad + "'";
+      }
+    }
+    if (!problem.empty()) JsWarn(("zemmat: " + problem + "; ignored").c_str());
+  }
+  return options;
+}
+
+}  // namespace
+
+// The palette indexes of the screen as the program drew it, 640 x 350 bytes row after row.
+extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* zm_screen() { return zm::TheScreen().pixels.data(); }
+
+// The page resized (or cleared) the canvas.
+extern "C" EMSCRIPTEN_KEEPALIVE void zm_repaint() {
+  if (g_backend != nullptr) g_backend->Repaint();
+}
+
+int main(int argc, char** argv) {
+  static zm::WebBackend backend(ReadArguments(argc, argv));
+  g_backend = &backend;
+  zm::SetBackend(&backend);
+  zm::RunProgram();
+}
