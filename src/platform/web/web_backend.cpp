@@ -21,10 +21,13 @@
 //   end(code)         the program has ended; the module never runs again
 //   fullscreen()      Alt+Enter was pressed
 
+// A desynchronized canvas sends its frames to the display straight from the page's thread,
+// without a commit to the page's compositor each time: at the title's 60 presents a second
+// that compositor's work is most of what a frame costs. What is drawn is the same.
 // clang-format off
 EM_JS(int, JsOpenCanvas, (), {
   const canvas = Module['canvas'];
-  Module.ctx2d = canvas && canvas.getContext('2d', {alpha: false});
+  Module.ctx2d = canvas && canvas.getContext('2d', {alpha: false, desynchronized: true});
   return Module.ctx2d ? 1 : 0;
 });
 
