@@ -112,7 +112,10 @@ for path in "" --surface; do
   done
   xdotool key Escape
   wait_exit
-  [ "$code" = 0 ] || fail "toggle run ${path:-xlib} ended with $code"
+  if [ "$code" != 0 ]; then
+    fail "toggle run ${path:-xlib} ended with $code; its stderr:"
+    cat "$out/stderr"
+  fi
 done
 
 # 4. Closing the window ends the program with 0 in every kind of wait.
