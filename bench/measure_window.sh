@@ -15,7 +15,8 @@ set -u
 game=$1 first_frame=$2 bare=$3
 source "$(dirname "$0")/../tests/sdl/xvfb.sh"
 
-# Starts PROGRAM through FIRST_FRAME with SDL's sound driver `audio` (empty: the default);
+# Starts PROGRAM through FIRST_FRAME with SDL's sound driver `audio` (empty: the default, what
+# a user gets; dummy: the same figures without any machine's sound set-up in them);
 # sets pid and appends "first-frame-ms cpu-ms" to `times`.
 audio=
 start() {

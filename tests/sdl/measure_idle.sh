@@ -12,6 +12,7 @@ switches() {
     awk '/^(non)?voluntary_ctxt_switches/ {s += $2} END {print s}'
 }
 ticks=$(getconf CLK_TCK)
+# dummy takes the machine's sound set-up out of the figure; default is what a user has.
 for driver in dummy default; do
   audio=${driver#default}
   env -u SDL_AUDIODRIVER ${audio:+SDL_AUDIODRIVER=$audio} "$check" "$mode" >/dev/null 2>&1 &

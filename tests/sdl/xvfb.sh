@@ -17,5 +17,6 @@ if [ ! -s "$xvfb_display_file" ]; then
   exit 1
 fi
 export DISPLAY=":$(head -n 1 "$xvfb_display_file")"
-unset WAYLAND_DISPLAY
-export SDL_VIDEODRIVER=x11
+# Nothing named: SDL picks its video driver from DISPLAY, as it does for a user on an X
+# desktop, so a wrong fallback (SDL's offscreen driver) shows here too.
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
