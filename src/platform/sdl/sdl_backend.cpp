@@ -204,7 +204,8 @@ struct SdlBackend::Impl : Presenter::Output {
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     const int w = picture.Width();
     const uint32_t* src = picture.Pixels().data() + static_cast<size_t>(d.y) * w + d.x;
-    uint8_t* dst = static_cast<uint8_t*>(surface->pixels) + d.y * surface->pitch + d.x * 4;
+    uint8_t* dst = static_cast<uint8_t*>(surface->pixels) + d.y * surface->pitch +
+                   d.x * surface->format->BytesPerPixel;
     const Uint32 format = surface->format->format;
     if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
       // The usual case: the same bytes in memory (the X server ignores the alpha byte).
@@ -212,8 +213,6 @@ struct SdlBackend::Impl : Presenter::Output {
         std::memcpy(dst + y * surface->pitch, src + static_cast<size_t>(y) * w, d.w * 4);
       }
     } else {
-      dst = static_cast<uint8_t*>(surface->pixels) + d.y * surface->pitch +
-            d.x * surface->format->BytesPerPixel;
       SDL_ConvertPixels(d.w, d.h, SDL_PIXELFORMAT_ARGB8888, src, w * 4, format, dst,
                         surface->pitch);
     }
