@@ -47,7 +47,9 @@ test_needs() {
   need cmd Xvfb xvfb xorg-x11-server-Xvfb xorg-server-xvfb xorg-x11-server-Xvfb -
   need cmd xdotool xdotool xdotool xdotool xdotool -
   need cmd xwd x11-apps xwd xorg-xwd xwd -
-  need cmd convert imagemagick ImageMagick imagemagick ImageMagick imagemagick
+  # The window tests call convert, identify and compare; a convert that is not ImageMagick's
+  # (another program of that name) does not count.
+  need fn imagemagick imagemagick ImageMagick imagemagick ImageMagick imagemagick
   need cmd python3 python3 python3 python python3 python
   need cmd clang++ clang clang clang clang llvm
   need fn libfuzzer libclang-rt-14-dev compiler-rt compiler-rt compiler-rt llvm
@@ -105,6 +107,15 @@ libfuzzer() {
   return "$ok"
 }
 
+# True when convert, identify and compare are ImageMagick's.
+imagemagick() {
+  local tool
+  for tool in convert identify compare; do
+    command -v "$tool" >/dev/null 2>&1 || return 1
+    "$tool" -version 2>/dev/null | grep -q ImageMagick || return 1
+  done
+}
+
 present() {
   case "$1" in
     cmd) command -v "$2" >/dev/null 2>&1 ;;
@@ -113,9 +124,12 @@ present() {
   esac
 }
 
-missing=()  # the needs not met, as their table rows
+missing=()  # the needs not met, as their table rows, each check once
+checked=" "
 for row in "${needs[@]}"; do
   read -r -a f <<<"$row"
+  [[ "$checked" == *" ${f[0]}:${f[1]} "* ]] && continue
+  checked+="${f[0]}:${f[1]} "
   present "${f[0]}" "${f[1]}" || missing+=("${f[*]}")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
@@ -139,7 +153,11 @@ for row in "${missing[@]}"; do
   case "${f[0]}" in
     cmd) what+=("the command ${f[1]}") ;;
     pc) what+=("the library ${f[1]} (pkg-config)") ;;
-    fn) what+=("${f[1]} for clang") ;;
+    fn) case "${f[1]}" in
+        libfuzzer) what+=("libFuzzer for clang") ;;
+        imagemagick) what+=("ImageMagick (convert, identify, compare)") ;;
+        *) what+=("${f[1]}") ;;
+      esac ;;
   esac
 done
 list=$(printf '%s, ' "${what[@]}")
