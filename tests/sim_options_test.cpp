@@ -49,9 +49,9 @@ TEST(SimOptions, KeyNames) {
 
 TEST(SimOptions, RefusesBadValuesWithAMessage) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--keys", "space jump"}, {"--dice", "70"}, {"--dice", "5"},      {"--dice", "123"},
-      {"--games", "0"},         {"--seed", "-1"}, {"--human", "robot"}, {"--max-rounds", "x"},
-      {"--colour", "red"},      {"--games"}};
+      {"--keys", "space jump"}, {"--dice", "70"}, {"--dice", "5"},       {"--dice", "123"},
+      {"--games", "0"},         {"--seed", "-1"}, {"--human", "robot"},  {"--max-rounds", "x"},
+      {"--colour", "red"},      {"--games"},      {"--computer", "auto"}};
   for (const auto& args : bad) {
     std::string error;
     EXPECT_FALSE(ParseOptions(args, error)) << args[0];
@@ -120,7 +120,8 @@ TEST(SimCommandLine, RefusesWhatItCanBeforePlayingAndSaysWhy) {
       {"--keys f01", 2, "unknown key name 'f01'", ""},
       {"--keys 'space jump'", 2, "unknown key name 'jump'", ""},
       {"--dice '52 70'", 2, "two digits 1..6, not '70'", ""},
-      {"--human robot", 2, "--human wants auto, monkey or script", ""},
+      {"--human robot", 2, "--human wants auto, monkey, engine or script", ""},
+      {"--computer robot", 2, "--computer wants original or engine", ""},
       {"--trace ''", 2, "--trace wants a file name or -", ""},
       {"--png ''", 2, "--png wants a file name", ""},
       {"--png -", 2, "--png wants a file name", ""},

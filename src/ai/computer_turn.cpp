@@ -2,8 +2,11 @@
 #include <utility>
 
 #include "ai/ai.h"
+#include "ai/computer_dice.h"
+#include "ai/engine.h"
 #include "draw/draw.h"
 #include "platform/graph.h"
+#include "platform/system.h"
 #include "rules/game_state.h"
 #include "rules/rules.h"
 #include "shell/observer.h"
@@ -20,29 +23,40 @@ void ShowTurnNumber() {
   OutTextXY(550, 167, std::to_string(Game.TurnNumber));
 }
 
-// Judges every point with the current die; the best move stays in the Best* registers.
-void ScanAllPoints() {
-  GameState& g = Game;
-  for (uint8_t row = 1; row <= kRows; ++row) {
-    for (uint8_t col = 1; col <= kColumns; ++col) {
-      g.FromRow = row;
-      g.FromCol = col;
-      CheckMove();
-    }
+// The real turn: the move is drawn from the counts as they stand, then carried out. At the
+// strong level the engine's plan replaces the greedy choice of each scan.
+class TurnHooks {
+ public:
+  explicit TurnHooks(const TurnPlan* plan) : plan_(plan) {}
+  void Swapped() { Observer().OnSwap(SwapBy::kComputer); }
+  void LargerDieBearOff() {
+    Sound(400);
+    Delay(50);
+    NoSound();
   }
-}
+  void Choose(GameState& g) {
+    if (!plan_ || played_ >= plan_->count) return;
+    // The move check itself puts the planned move into the Best* registers.
+    const GameState before = g;
+    g.FromRow = plan_->moves[played_].row;
+    g.FromCol = plan_->moves[played_].col;
+    g.BestScore = INT16_MIN;
+    CheckMove(g);
+    if (!g.MoveIsLegal) g = before;
+  }
+  bool Play(GameState&) {
+    ++played_;
+    DrawMove();
+    Observer().OnMove();
+    ExecuteMove();
+    return true;
+  }
+  void TurnEnd(TurnEnd reason) { Observer().OnTurnEnd(reason); }
 
-// Draws the chosen move from the counts as they stand, then carries it out.
-void PlayChosenMove() {
-  GameState& g = Game;
-  g.FromRow = g.BestFromRow;
-  g.FromCol = g.BestFromCol;
-  g.ToRow = g.BestToRow;
-  g.ToCol = g.BestToCol;
-  DrawMove();
-  Observer().OnMove();
-  ExecuteMove();
-}
+ private:
+  const TurnPlan* plan_;
+  uint8_t played_ = 0;
+};
 
 }  // namespace
 
@@ -54,48 +68,20 @@ void ComputerTurn() {
   g.HeadMoveAllowed = true;
   ShowTurnNumber();
   RollDice();
-  if (g.TurnNumber == 16) {
-    // From now on the computer prefers to run home rather than to build near its head.
-    for (uint8_t k = 1; k <= 6; ++k) g.ColumnWeight[k] = 5;
-    for (uint8_t k = 7; k <= kColumns; ++k) g.ColumnWeight[k] = k;
-  }
+  SetRoundWeights(g);
 
-  for (;;) {  // left by return; entered again once after the silent dice exchange
-    const uint8_t bound = g.MovesThisTurn;
-    bool exchanged = false;
-    for (g.MoveIndex = 1; g.MoveIndex <= bound; ++g.MoveIndex) {
-      g.BearingOff = false;
-      g.DieValue = g.Dice[g.MoveIndex];
-      g.LegalMoveCount = 0;
-      g.BestScore = -200;
-      ScanAllPoints();
-      if (g.LegalMoveCount == 0) {
-        if (swap_allowed) {
-          // kept on purpose: the exchange is not shown; the dice keep their order on screen.
-          std::swap(g.Dice[1], g.Dice[2]);
-          swap_allowed = false;
-          Observer().OnSwap(SwapBy::kComputer);
-          exchanged = true;
-          break;
-        }
-        if (!g.CanBearOff[kComputer]) {
-          Observer().OnTurnEnd(TurnEnd::kNoMove);
-          return;
-        }
-        FindLargerDieBearOff();
-        if (!g.BearingOff) {
-          Observer().OnTurnEnd(TurnEnd::kNoMove);
-          return;
-        }
-      } else {
-        g.BearingOff = g.BestToCol == 13;
-      }
+  TurnPlan plan;
+  const bool strong = ComputerLevel() == Level::kStrong;
+  if (strong) {
+    plan = PlanComputerTurn(g);
+    if (plan.swap) {
+      std::swap(g.Dice[1], g.Dice[2]);
       swap_allowed = false;
-      PlayChosenMove();
+      Observer().OnSwap(SwapBy::kComputer);
     }
-    if (!exchanged) break;
   }
-  Observer().OnTurnEnd(TurnEnd::kMoves);
+  TurnHooks hooks(strong ? &plan : nullptr);
+  PlayComputerDice(g, swap_allowed, hooks);
 }
 
 }  // namespace zm

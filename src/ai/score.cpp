@@ -140,8 +140,9 @@ int16_t TrailingGapPenalty(const GameState& g) {
 
 }  // namespace
 
-int16_t ScoreComputerMove(int16_t score) {
-  const GameState& g = Game;
+int16_t ScoreComputerMove(int16_t score) { return ScoreComputerMove(Game, score); }
+
+int16_t ScoreComputerMove(const GameState& g, int16_t score) {
   score += SpreadBonus(g);
   score += StartQuarterBonus(g);
   score += HomeEntryTerm(g);

@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "ai/engine.h"
 #include "human/human.h"
 #include "platform/graph.h"
 #include "rules/game_state.h"
@@ -59,6 +60,11 @@ void MoveCursor(std::string_view command) {
   }
 
   if (target) PlaceCursor(target_row, *target);
+}
+
+void ShowHint() {
+  Game.CursorNotFound = true;
+  if (const auto point = HintPoint(Game)) PlaceCursor(point->first, point->second);
 }
 
 void ClearCursorStrips() {

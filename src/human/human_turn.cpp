@@ -1,3 +1,4 @@
+#include "ai/engine.h"
 #include "draw/draw.h"
 #include "human/human.h"
 #include "platform/backend.h"
@@ -82,6 +83,10 @@ KeyOutcome ExtendedKey(uint8_t code) {
       break;
     case scan::kEnd:
       MoveCursor("E");
+      break;
+    case scan::kF2:
+      // The hint is part of the strong level; at the original level F2 is any other key.
+      if (ComputerLevel() == Level::kStrong) ShowHint();
       break;
     case scan::kF9:
       // kept on purpose: nothing is redrawn, so the cursor bar stays until the next placement.

@@ -27,8 +27,9 @@ uint8_t AdjoiningOwnPoints(const GameState& g) {
 
 }  // namespace
 
-void CheckMove() {
-  GameState& g = Game;
+void CheckMove() { CheckMove(Game); }
+
+void CheckMove(GameState& g) {
   g.MoveIsLegal = false;
 
   // A refused source leaves ToRow and ToCol as an earlier check set them; callers read them
@@ -54,7 +55,7 @@ void CheckMove() {
       return;
     }
     score = g.PointOwner[g.ToRow][g.ToCol] == 0 ? g.ColumnWeight[g.ToCol] : 0;
-    if (g.CurrentPlayer != kHuman) score = ScoreComputerMove(score);
+    if (g.CurrentPlayer != kHuman) score = ScoreComputerMove(g, score);
   }
 
   g.MoveIsLegal = true;

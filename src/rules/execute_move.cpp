@@ -28,15 +28,15 @@ bool AllHome(const GameState& g, uint8_t player, uint8_t other) {
 }  // namespace
 
 void ExecuteMove() {
-  GameState& g = Game;
+  if (!MoveChecker(Game)) EndGame();
+}
+
+bool MoveChecker(GameState& g) {
   const uint8_t p = g.CurrentPlayer;
 
   if (--g.PointCount[g.FromRow][g.FromCol] == 0) g.PointOwner[g.FromRow][g.FromCol] = 0;
 
-  if (g.BearingOff) {
-    if (--g.Remaining[p] == 0) EndGame();
-    return;
-  }
+  if (g.BearingOff) return --g.Remaining[p] != 0;
 
   ++g.PointCount[g.ToRow][g.ToCol];
   g.PointOwner[g.ToRow][g.ToCol] = p;
@@ -46,13 +46,17 @@ void ExecuteMove() {
   if (g.IsDouble && g.TurnNumber == 1 && g.MoveIndex == 1) g.HeadMoveAllowed = true;
 
   // Both flags, once set, hold for the rest of the game.
-  if (g.CanBearOff[p]) return;
+  if (g.CanBearOff[p]) return true;
   if (g.ToRow == g.Opponent && g.ToCol > 6) g.HomeReached[p] = true;
   if (AllHome(g, p, g.Opponent)) g.CanBearOff[p] = true;
+  return true;
 }
 
 void FindLargerDieBearOff() {
-  GameState& g = Game;
+  if (FindLargerDieBearOff(Game)) Beep(400);
+}
+
+bool FindLargerDieBearOff(GameState& g) {
   g.BearingOff = false;
   // From the column the die bears off exactly towards the edge: the lowest column a checker
   // can leave from. Lower columns are not considered.
@@ -62,21 +66,24 @@ void FindLargerDieBearOff() {
     g.BestFromRow = 1;
     g.BestFromCol = col;
     g.BearingOff = true;
-    Beep(400);
-    return;
+    return true;
   }
+  return false;
 }
 
 void AllowLargerDieBearOff() {
-  GameState& g = Game;
+  if (AllowLargerDieBearOff(Game)) Beep(900);
+}
+
+bool AllowLargerDieBearOff(GameState& g) {
   g.BearingOff = false;
   // kept on purpose: any checker whose column and die reach past the edge may leave, whatever
   // stands on lower columns.
   if (g.CanBearOff[g.CurrentPlayer] && g.FromCol + g.DieValue >= 13) {
     g.MoveIsLegal = true;
     g.BearingOff = true;
-    Beep(900);
   }
+  return g.BearingOff;
 }
 
 }  // namespace zm

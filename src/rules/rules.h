@@ -4,6 +4,8 @@
 
 namespace zm {
 
+struct GameState;
+
 // Rolls and shows the dice of CurrentPlayer; a double becomes four moves.
 void RollDice();
 uint8_t MaxByte(uint8_t a, uint8_t b);
@@ -17,5 +19,13 @@ void ExecuteMove();
 void FindLargerDieBearOff();
 // The human's bear-off with a larger die than needed.
 void AllowLargerDieBearOff();
+
+// The same rules on a record other than the game's, silent and never ending the game, for a
+// player that looks ahead. MoveChecker is false when the move bore off the side's last
+// checker; the two bear-off judges are true when they allow the bear-off.
+void CheckMove(GameState& g);
+bool MoveChecker(GameState& g);
+bool FindLargerDieBearOff(GameState& g);
+bool AllowLargerDieBearOff(GameState& g);
 
 }  // namespace zm

@@ -16,6 +16,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       cl.fullscreen = true;
     } else if (arg == "--mute") {
       cl.mute = true;
+    } else if (arg == "--level") {
+      const std::string_view value = i + 1 < argc ? argv[++i] : "";
+      if (value == "original" || value == "strong") {
+        cl.strong = value == "strong";
+      } else {
+        cl.action = CommandLine::Action::kError;
+        cl.error = "--level wants original or strong, not '" + std::string(value) + "'";
+      }
     } else if (arg.size() > 1 && arg[0] == '-') {
       cl.action = CommandLine::Action::kError;
       cl.error = "unknown option '" + std::string(arg) + "'";
@@ -29,13 +37,16 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string Usage() {
-  return "Usage: zemmat [--fullscreen] [--mute]\n"
+  return "Usage: zemmat [--fullscreen] [--mute] [--level original|strong]\n"
          "       zemmat --help | --version\n"
          "Long backgammon against the computer.\n"
          "\n"
          "Options:\n"
          "  --fullscreen  start in full screen\n"
          "  --mute        start with the sound off\n"
+         "  --level L     who you play: original, the game's own computer (the default),\n"
+         "                or strong, a computer that looks a turn ahead; at strong, F2\n"
+         "                shows where it would play your current die\n"
          "  --help        show this help and exit\n"
          "  --version     show the version and exit\n"
          "\n"
@@ -46,6 +57,8 @@ std::string Usage() {
          "  Space         move the checker under the cursor by the current die\n"
          "  Tab           at your first move, play the dice in the other order\n"
          "  F1            help (any key closes it)\n"
+         "  F2            at level strong: a hint, the cursor on the point the strong\n"
+         "                player would move with the current die\n"
          "  F9            end your turn, forfeiting the dice left\n"
          "  Esc           quit\n"
          "  Alt+Enter     full screen on or off\n"

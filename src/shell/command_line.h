@@ -12,6 +12,7 @@ struct CommandLine {
   Action action = Action::kPlay;
   bool fullscreen = false;  // start in full screen
   bool mute = false;        // start with the speaker silent
+  bool strong = false;      // --level strong: the engine plays the computer, F2 hints
   std::string error;        // for kError: one line saying what was wrong
 };
 

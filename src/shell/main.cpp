@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "ai/engine.h"
 #include "platform/sdl/sdl_backend.h"
 #include "shell/command_line.h"
 #include "shell/shell.h"
@@ -25,5 +26,6 @@ int main(int argc, char** argv) {
   options.mute = cl.mute;
   zm::SdlBackend backend(options);
   zm::SetBackend(&backend);
+  if (cl.strong) zm::SetComputerLevel(zm::Level::kStrong);
   zm::RunProgram();
 }

@@ -10,8 +10,9 @@ constexpr int kInvariantBroken = 1;
 constexpr int kNotDone = 2;  // a refused command line, or an output that could not be written
 
 constexpr const char* kUsage =
-    "usage: zemmat-sim [--games N] [--seed S] [--human auto|monkey|script]\n"
-    "                  [--keys \"K K ...\"] [--dice \"ab ab ...\"] [--max-rounds R]\n"
+    "usage: zemmat-sim [--games N] [--seed S] [--human auto|monkey|engine|script]\n"
+    "                  [--computer original|engine] [--keys \"K K ...\"] [--dice \"ab ab ...\"]\n"
+    "                  [--max-rounds R]\n"
     "                  [--trace FILE|-] [--png FILE]\n"
     "       zemmat-sim --signature\n"
     "       zemmat-sim --help\n";
@@ -24,8 +25,11 @@ constexpr const char* kHelp =
     "                  game g plays seed S + g - 1, modulo 2^64\n"
     "  --keys \"K ..\"   the first key presses of each game: esc tab space enter f1..f10\n"
     "                  left right up down home end, or one printable character\n"
-    "  --human MODE    who presses the keys after them: auto, monkey or script (the game\n"
-    "                  stops); auto without --keys, script with them\n"
+    "  --human MODE    who presses the keys after them: auto, monkey, engine (the strong\n"
+    "                  player, through the keys) or script (the game stops); auto without\n"
+    "                  --keys, script with them\n"
+    "  --computer WHO  who plays the computer's side: original (the game's own player) or\n"
+    "                  engine (the strong player) (original)\n"
     "  --dice \"ab ..\"  the first rolls of each game, two digits 1..6 each\n"
     "  --max-rounds R  stops a game after round R, 1 to 1000000 (1000)\n"
     "  --trace FILE    one JSON object per event; - for standard output, which then holds\n"

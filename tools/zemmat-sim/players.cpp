@@ -59,6 +59,19 @@ bool SpaceWouldAccept(uint8_t row, uint8_t col) {
   return accepted;
 }
 
+// The cursor keys to the human's point (row, col) from where the cursor stands, then Space.
+// "S" lands on the lowest own column of the other row and "H" on the lowest of this row; from
+// there each step towards higher columns is Right on row 1 and Left on row 2.
+void PlanSpaceOn(uint8_t row, uint8_t col, std::deque<KeyCode>& keys) {
+  const GameState& g = Game;
+  if (row != g.FromRow) keys.push_back(Ext(scan::kUp));
+  keys.push_back(Ext(scan::kHome));
+  for (uint8_t c = 1; c < col; ++c) {
+    if (g.PointOwner[row][c] == kHuman) keys.push_back(Ext(row == 1 ? scan::kRight : scan::kLeft));
+  }
+  keys.push_back(' ');
+}
+
 }  // namespace
 
 void AutoPlayer::Plan() {
@@ -88,19 +101,42 @@ void AutoPlayer::Plan() {
     return;
   }
   const auto [row, col] = targets[rng_.Below(static_cast<uint32_t>(target_count))];
-  // "S" lands on the lowest own column of the other row and "H" on the lowest of this row;
-  // from there each step towards higher columns is Right on row 1 and Left on row 2.
-  if (row != g.FromRow) planned_.push_back(Ext(scan::kUp));
-  planned_.push_back(Ext(scan::kHome));
-  for (uint8_t c = 1; c < col; ++c) {
-    if (g.PointOwner[row][c] == kHuman) {
-      planned_.push_back(Ext(row == 1 ? scan::kRight : scan::kLeft));
-    }
-  }
-  planned_.push_back(' ');
+  PlanSpaceOn(row, col, planned_);
 }
 
 std::optional<KeyCode> AutoPlayer::NextKey(bool blocking) {
+  if (!blocking || !watcher_.human_turn()) return KeyCode(' ');  // title and its key tests
+  if (planned_.empty()) Plan();
+  const KeyCode key = planned_.front();
+  planned_.pop_front();
+  return key;
+}
+
+void EnginePlayer::Plan() {
+  const GameState& g = Game;
+  if (plan_round_ != watcher_.rounds()) {
+    plan_round_ = watcher_.rounds();
+    plan_ = PlanHumanTurn(g);
+    tab_pending_ = plan_.swap;
+  }
+  if (tab_pending_) {
+    tab_pending_ = false;
+    planned_.push_back('\t');
+    return;
+  }
+  // A planned move that Space refused would loop for ever; give the turn up instead.
+  const std::pair<int, int> move = {watcher_.rounds(), g.MoveIndex};
+  space_plans_ = move == planned_move_ ? space_plans_ + 1 : 1;
+  planned_move_ = move;
+  if (g.MoveIndex > plan_.count || space_plans_ > 2) {
+    planned_.push_back(Ext(scan::kF9));
+    return;
+  }
+  const TurnPlan::Move& next = plan_.moves[g.MoveIndex - 1];
+  PlanSpaceOn(next.row, next.col, planned_);
+}
+
+std::optional<KeyCode> EnginePlayer::NextKey(bool blocking) {
   if (!blocking || !watcher_.human_turn()) return KeyCode(' ');  // title and its key tests
   if (planned_.empty()) Plan();
   const KeyCode key = planned_.front();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "ai/engine.h"
 #include "platform/backend.h"
 
 namespace zm::sim {
@@ -36,6 +37,25 @@ class AutoPlayer {
   std::deque<KeyCode> planned_;
   std::pair<int, int> planned_move_{-1, -1};  // (round, move index) of the last Space plan
   int space_plans_ = 0;                       // plans ending in Space for that move
+};
+
+// Plays the human side with the engine: at the first key of a turn it plans the whole turn,
+// then presses Tab if the plan plays the dice the other way round, moves the cursor to each
+// planned point with the cursor keys and presses Space, and F9 where the plan gives up.
+class EnginePlayer {
+ public:
+  explicit EnginePlayer(const GameWatcher& watcher) : watcher_(watcher) {}
+  std::optional<KeyCode> NextKey(bool blocking);
+
+ private:
+  void Plan();
+  const GameWatcher& watcher_;
+  std::deque<KeyCode> planned_;
+  TurnPlan plan_;
+  int plan_round_ = -1;
+  bool tab_pending_ = false;
+  std::pair<int, int> planned_move_{-1, -1};  // (round, move index) of the last Space plan
+  int space_plans_ = 0;
 };
 
 // Presses random keys of every kind the game knows, and others, never Esc.

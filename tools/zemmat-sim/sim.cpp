@@ -8,6 +8,7 @@
 #include <sstream>
 #include <streambuf>
 
+#include "ai/engine.h"
 #include "platform/graph.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/key_names.h"
@@ -45,8 +46,9 @@ std::vector<std::string> Words(const std::string& text) {
 }  // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
-  static const std::set<std::string> kOptions = {"--games", "--seed",  "--human", "--keys",
-                                                 "--dice",  "--trace", "--png",   "--max-rounds"};
+  static const std::set<std::string> kOptions = {"--games", "--seed",       "--human",
+                                                 "--keys",  "--dice",       "--trace",
+                                                 "--png",   "--max-rounds", "--computer"};
   Options o;
   std::set<std::string> given;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -91,10 +93,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         o.human = HumanMode::kAuto;
       } else if (value == "monkey") {
         o.human = HumanMode::kMonkey;
+      } else if (value == "engine") {
+        o.human = HumanMode::kEngine;
       } else {
-        error = "--human wants auto, monkey or script, not '" + value + "'";
+        error = "--human wants auto, monkey, engine or script, not '" + value + "'";
         return std::nullopt;
       }
+    } else if (opt == "--computer") {
+      if (value != "original" && value != "engine") {
+        error = "--computer wants original or engine, not '" + value + "'";
+        return std::nullopt;
+      }
+      o.engine_computer = value == "engine";
     } else if (opt == "--keys") {
       std::string bad;
       std::optional<std::vector<KeyCode>> keys = ParseKeyNames(value, bad);
@@ -151,11 +161,15 @@ Summary Run(const Options& options, std::ostream* trace) {
                         options.max_rounds);
     AutoPlayer auto_player(seed ^ 0x5DEECE66DULL, watcher);
     MonkeyPlayer monkey(seed ^ 0x2545F4914F6CDD1DULL);
+    EnginePlayer engine(watcher);
     if (options.human == HumanMode::kAuto) {
       backend.key_source = [&](bool blocking) { return auto_player.NextKey(blocking); };
     } else if (options.human == HumanMode::kMonkey) {
       backend.key_source = [&](bool blocking) { return monkey.NextKey(blocking); };
+    } else if (options.human == HumanMode::kEngine) {
+      backend.key_source = [&](bool blocking) { return engine.NextKey(blocking); };
     }
+    SetComputerLevel(options.engine_computer ? Level::kStrong : Level::kOriginal);
     SetBackend(&backend);
     SetObserver(&watcher);
     Game = GameState{};
@@ -179,6 +193,7 @@ Summary Run(const Options& options, std::ostream* trace) {
     }
     SetObserver(nullptr);
     SetBackend(nullptr);
+    SetComputerLevel(Level::kOriginal);
     ++summary.games;
     summary.total_rounds += watcher.rounds();
     if (finished) {

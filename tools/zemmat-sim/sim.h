@@ -16,7 +16,7 @@
 
 namespace zm::sim {
 
-enum class HumanMode { kScript, kAuto, kMonkey };
+enum class HumanMode { kScript, kAuto, kMonkey, kEngine };
 
 struct Options {
   int games = 1;
@@ -24,6 +24,7 @@ struct Options {
   // names is one --seed takes.
   std::optional<uint64_t> seed;
   HumanMode human = HumanMode::kScript;
+  bool engine_computer = false;  // the engine plays the computer's side instead of the original
   std::vector<KeyCode> keys;
   std::vector<std::pair<uint8_t, uint8_t>> dice;
   int max_rounds = 1000;

@@ -1,0 +1,82 @@
+#pragma once
+
+// The computer's die loop, shared by its real turn and by the engine's model of it. The hooks
+// carry what differs: drawing, sounds and the watcher in the real turn, nothing in the model,
+// and the engine's own choice of move at the strong level.
+//
+// Hooks provide:
+//   void Swapped();                    the one silent exchange of Dice[1] and Dice[2]
+//   void LargerDieBearOff();           a checker found to bear off with a larger die
+//   void Choose(GameState&);           a scan found legal moves; may replace the Best* move
+//   bool Play(GameState&);             carry out the move in the registers; false: game over
+//   void TurnEnd(TurnEnd);             the turn is over
+
+#include <utility>
+
+#include "rules/game_state.h"
+#include "rules/rules.h"
+#include "shell/observer.h"
+
+namespace zm {
+
+// Judges every point with the current die; the best move stays in the Best* registers.
+inline void ScanAllPoints(GameState& g) {
+  for (uint8_t row = 1; row <= kRows; ++row) {
+    for (uint8_t col = 1; col <= kColumns; ++col) {
+      g.FromRow = row;
+      g.FromCol = col;
+      CheckMove(g);
+    }
+  }
+}
+
+template <typename Hooks>
+void PlayComputerDice(GameState& g, bool swap_allowed, Hooks& hooks) {
+  for (;;) {  // left by return; entered again once after the silent dice exchange
+    const uint8_t bound = g.MovesThisTurn;
+    bool exchanged = false;
+    for (g.MoveIndex = 1; g.MoveIndex <= bound; ++g.MoveIndex) {
+      g.BearingOff = false;
+      g.DieValue = g.Dice[g.MoveIndex];
+      g.LegalMoveCount = 0;
+      g.BestScore = -200;
+      ScanAllPoints(g);
+      if (g.LegalMoveCount == 0) {
+        if (swap_allowed) {
+          // kept on purpose: the exchange is not shown; the dice keep their order on screen.
+          std::swap(g.Dice[1], g.Dice[2]);
+          swap_allowed = false;
+          hooks.Swapped();
+          exchanged = true;
+          break;
+        }
+        if (!g.CanBearOff[kComputer] || !FindLargerDieBearOff(g)) {
+          hooks.TurnEnd(TurnEnd::kNoMove);
+          return;
+        }
+        hooks.LargerDieBearOff();
+      } else {
+        hooks.Choose(g);
+        g.BearingOff = g.BestToCol == 13;
+      }
+      swap_allowed = false;
+      g.FromRow = g.BestFromRow;
+      g.FromCol = g.BestFromCol;
+      g.ToRow = g.BestToRow;
+      g.ToCol = g.BestToCol;
+      if (!hooks.Play(g)) return;
+    }
+    if (!exchanged) break;
+  }
+  hooks.TurnEnd(TurnEnd::kMoves);
+}
+
+// What the computer's turn does before its first scan, once the dice are rolled: from round
+// 16 on it prefers to run home rather than to build near its head.
+inline void SetRoundWeights(GameState& g) {
+  if (g.TurnNumber != 16) return;
+  for (uint8_t k = 1; k <= 6; ++k) g.ColumnWeight[k] = 5;
+  for (uint8_t k = 7; k <= kColumns; ++k) g.ColumnWeight[k] = k;
+}
+
+}  // namespace zm

@@ -1,0 +1,194 @@
+// The strong player: every move it plans is one the game's own judge accepts, on either side;
+// its model of the original computer is the computer's real turn; it plays a forced move; F2
+// hints only at the strong level; a seeded match reproduces.
+#include "ai/engine.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "ai/ai.h"
+#include "ai/computer_dice.h"
+#include "human/human.h"
+#include "platform/backend.h"
+#include "rules/game_state.h"
+#include "rules/rules.h"
+#include "sim.h"
+#include "support/board.h"
+#include "support/turn_fixture.h"
+
+namespace zm {
+namespace {
+
+using test::BoardText;
+using test::Ext;
+
+class EngineTest : public test::TurnTest {
+ protected:
+  void TearDown() override {
+    SetComputerLevel(Level::kOriginal);
+    TurnTest::TearDown();
+  }
+};
+
+std::string Source(const TurnPlan::Move& m) {
+  return std::to_string(m.row) + "," + std::to_string(m.col) + ">";
+}
+
+// The computer's plan as its turn will make it: the record as ComputerTurn leaves it after the
+// roll and the weights of the round.
+TurnPlan ComputerPlanFor(GameState g, uint8_t die1, uint8_t die2) {
+  g.CurrentPlayer = kComputer;
+  g.Opponent = kHuman;
+  g.HeadMoveAllowed = true;
+  if (g.PointCount[2][1] >= 10) {
+    die1 = MinByte(die1, die2);
+    die2 = MaxByte(die1, die2);
+  }
+  g.Dice = {0, die1, die2, die1, die1};
+  g.IsDouble = die1 == die2;
+  g.MovesThisTurn = g.IsDouble ? 4 : 2;
+  SetRoundWeights(g);
+  return PlanComputerTurn(g);
+}
+
+// Whole games on the real turns: the computer's turn (original, or strong with its plan) and
+// the engine's plans for the human, each move judged by CheckMove and AllowLargerDieBearOff
+// before it is carried out. At the original level the model of the computer's turn must give
+// exactly the board the real turn left.
+TEST_F(EngineTest, PlansOnlyAcceptedMovesAndModelsTheOriginalComputerExactly) {
+  for (const Level level : {Level::kOriginal, Level::kStrong}) {
+    SetComputerLevel(level);
+    for (uint32_t seed = 1; seed <= 3; ++seed) {
+      SCOPED_TRACE(testing::Message()
+                   << "strong " << (level == Level::kStrong) << " seed " << seed);
+      game = test::TurnRecorder();  // a new game for the watcher, whose flags start afresh
+      Position("15h . . . . . . . . . . .", "15c . . . . . . . . . . .", 0);
+      std::mt19937 rng(seed);
+      auto die = [&rng] { return static_cast<uint8_t>(rng() % 6 + 1); };
+      bool over = false;
+      for (int round = 1; round <= 150 && !over; ++round) {
+        const uint8_t c1 = die(), c2 = die();
+        GameState model = Game;
+        const bool model_alive = PlayOriginalComputer(model, c1, c2);
+        ++Game.TurnNumber;
+        const TurnPlan computer_plan = ComputerPlanFor(Game, c1, c2);
+        game.rolls = {{c1, c2}};
+        game.moves.clear();
+        try {
+          ComputerTurn();
+        } catch (const ProcessExit&) {
+          over = true;
+        } catch (const sim::InvariantBroken& broken) {
+          FAIL() << broken.what;
+        }
+        if (level == Level::kOriginal) {
+          ASSERT_EQ(over, !model_alive) << round;
+          if (!over) {
+            ASSERT_EQ(model.PointOwner, Game.PointOwner) << round;
+            ASSERT_EQ(model.PointCount, Game.PointCount) << round;
+            ASSERT_EQ(model.Remaining, Game.Remaining) << round;
+          }
+        } else {
+          // Each move the strong computer played is its plan's; a planned move the judge
+          // refused would have left the greedy choice in its place.
+          ASSERT_EQ(game.moves.size(), computer_plan.count) << round;
+          for (std::size_t k = 0; k < game.moves.size(); ++k) {
+            const std::string source = Source(computer_plan.moves[k]);
+            ASSERT_EQ(game.moves[k].substr(0, source.size()), source) << round;
+          }
+        }
+        if (over) break;
+
+        const uint8_t h1 = die(), h2 = die();
+        StartHumanTurn(Game, h1, h2);
+        const TurnPlan plan = PlanHumanTurn(Game);
+        if (plan.swap) std::swap(Game.Dice[1], Game.Dice[2]);
+        for (uint8_t k = 0; k < plan.count && !over; ++k) {
+          Game.MoveIndex = k + 1;
+          Game.FromRow = plan.moves[k].row;
+          Game.FromCol = plan.moves[k].col;
+          Game.DieValue = Game.Dice[Game.MoveIndex];
+          Game.BearingOff = false;
+          CheckMove();
+          if (!Game.MoveIsLegal || Game.BearingOff) AllowLargerDieBearOff();
+          ASSERT_TRUE(Game.MoveIsLegal) << round << " move " << int(k) << "\n" << BoardText();
+          over = !MoveChecker(Game);
+        }
+        ASSERT_EQ(CheckBoardInvariants(Game), "");
+      }
+    }
+  }
+}
+
+TEST_F(EngineTest, PlaysTheOnlyLegalMove) {
+  // 6-6 away from round 1: one checker may leave the head, and from column 7 a 6 would land on
+  // the computer's head.
+  Position("15h . . . . . . . . . . .", "15c . . . . . . . . . . .", 5);
+  StartHumanTurn(Game, 6, 6);
+  const TurnPlan plan = PlanHumanTurn(Game);
+  ASSERT_EQ(plan.count, 1);
+  EXPECT_EQ(Source(plan.moves[0]), "1,1>");
+  EXPECT_EQ(HintPoint(Game), (std::pair<uint8_t, uint8_t>{1, 1}));
+
+  // The computer's last checker, on its head: both dice move it, in either order to the same
+  // point.
+  Position("15h . . . . . . . . . . .", "c . . . . . . . . . . .", 5);
+  const TurnPlan computer = ComputerPlanFor(Game, 3, 1);
+  ASSERT_EQ(computer.count, 2);
+  EXPECT_EQ(Source(computer.moves[0]), "2,1>");
+}
+
+TEST_F(EngineTest, F2PutsTheCursorOnTheHintOnlyAtTheStrongLevel) {
+  const char* row1 = "10h . . h . h c c . . . 2h";
+  const char* row2 = "8c . c . 2c h . . . . . .";
+  for (const Level level : {Level::kOriginal, Level::kStrong}) {
+    SetComputerLevel(level);
+    seen.clear();
+    heard.clear();
+    game.moves.clear();
+    Position(row1, row2, 9);
+    GameState at_key = Game;
+    StartHumanTurn(at_key, 5, 3);
+    const auto hint = HintPoint(at_key);
+    ASSERT_TRUE(hint);
+    game.rolls = {{5, 3}};
+    Keys({Ext(scan::kF2), ' '});
+    try {
+      HumanTurn();
+    } catch (const ScriptEnd&) {
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(heard[1], heard[0]);
+    if (level == Level::kStrong) {
+      EXPECT_TRUE(OnlyBarAt(seen[1], hint->first, hint->second));
+      ASSERT_FALSE(game.moves.empty());
+      const std::string source = Source({hint->first, hint->second});
+      EXPECT_EQ(game.moves[0].substr(0, source.size()), source);
+    } else {
+      EXPECT_TRUE(SamePicture(seen[0], seen[1]));
+    }
+  }
+}
+
+TEST(EngineMatch, ASeededMatchReproducesExactly) {
+  for (const bool engine_computer : {false, true}) {
+    sim::Options o;
+    o.human = sim::HumanMode::kEngine;
+    o.engine_computer = engine_computer;
+    o.seed = 901;
+    o.games = 2;
+    std::ostringstream first, second;
+    const sim::Summary a = sim::Run(o, &first);
+    const sim::Summary b = sim::Run(o, &second);
+    EXPECT_EQ(a.failure, "");
+    EXPECT_EQ(a.finished, 2);
+    EXPECT_EQ(first.str(), second.str());
+    EXPECT_EQ(a.human_wins, b.human_wins);
+  }
+}
+
+}  // namespace
+}  // namespace zm
