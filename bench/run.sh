@@ -26,6 +26,32 @@ echo "$best_line"
 awk -v g="$best" 'BEGIN {printf "%.0f games/s, %.2f ms per game\n", g, 1000 / g}'
 
 echo
+echo "== the strong player: zemmat-sim --human engine against the original computer,"
+echo "   10000 games on seeds its training never saw, in 4 shards side by side"
+for shard in 0 1 2 3; do
+  "$sim" --games 2500 --seed $((5000000 + shard * 2500)) --human engine >"$build/engine_$shard.txt" &
+done
+wait
+cat "$build"/engine_[0-3].txt | awk '
+  { for (i = 1; i <= NF; ++i) { split($i, kv, "="); v[kv[1]] += kv[2] } }
+  END { p = v["human_wins"] / v["games"]; h = 1.96 * sqrt(p * (1 - p) / v["games"])
+        printf "games=%d human_wins=%d: %.1f %% (95 %% interval %.1f to %.1f)\n",
+               v["games"], v["human_wins"], 100 * p, 100 * (p - h), 100 * (p + h) }'
+echo "   time per turn of the engine, natively:"
+"$build/zemmat_engine_bench" 200 | sed 's/^/   /'
+if command -v emcmake >/dev/null && command -v node >/dev/null; then
+  echo "   and as WebAssembly (the page's compiler and flags) in node:"
+  if NODE_PATH=/usr/share/nodejs emcmake cmake -S "$here/engine_wasm" -B "$build/engine-wasm" \
+       -DCMAKE_BUILD_TYPE=Release >"$build/engine_wasm.log" 2>&1 &&
+     NODE_PATH=/usr/share/nodejs cmake --build "$build/engine-wasm" --target engine_bench \
+       >>"$build/engine_wasm.log" 2>&1; then
+    node "$build/engine-wasm/engine_bench.js" 200 | sed 's/^/   /'
+  else
+    echo "   FAIL: the WebAssembly build failed (see $build/engine_wasm.log)"
+  fi
+fi
+
+echo
 if command -v valgrind >/dev/null; then
   echo "== where a game's time goes: instructions over 20 games (callgrind)"
   "$here/profile_split.sh" "$sim" 20

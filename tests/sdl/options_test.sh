@@ -25,9 +25,10 @@ run() {
 run --help
 [ "$code" = 0 ] || fail "--help: exit code $code"
 [ -z "$stderr" ] || fail "--help wrote to stderr: $stderr"
-[ "$(head -n 1 <<<"$stdout")" = "Usage: zemmat [--fullscreen] [--mute]" ] ||
+[ "$(head -n 1 <<<"$stdout")" = "Usage: zemmat [--fullscreen] [--mute] [--level original|strong]" ] ||
   fail "--help starts: $(head -n 1 <<<"$stdout")"
-for word in --fullscreen --mute --help --version Space Tab F1 F9 Esc Alt+Enter Ctrl+M; do
+for word in --fullscreen --mute --level --help --version Space Tab F1 F2 F9 Esc Alt+Enter \
+  Ctrl+M; do
   grep -qF -- "$word" <<<"$stdout" || fail "--help does not mention $word"
 done
 usage=$stdout
@@ -51,6 +52,8 @@ done <<'CASES'
 stray|zemmat: unexpected argument 'stray'
 --mute extra|zemmat: unexpected argument 'extra'
 --fullscreen --mute -x --help|zemmat: unknown option '-x'
+--level hard|zemmat: --level wants original or strong, not 'hard'
+--level|zemmat: --level wants original or strong, not ''
 CASES
 
 [ "$failures" = 0 ] && echo "--help, --version and wrong command lines behave, no window needed"

@@ -1,11 +1,13 @@
 // The program in a web page. The page passes the values of its address's ?seed= and ?keys= as
-// the arguments "seed=..." and "keys=...", read as the runner reads --seed and --keys.
+// the arguments "seed=..." and "keys=...", read as the runner reads --seed and --keys, and the
+// level chosen on its start screen as "level=strong".
 #include <emscripten.h>
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "ai/engine.h"
 #include "platform/key_names.h"
 #include "platform/screen.h"
 #include "platform/web/web_backend.h"
@@ -24,7 +26,9 @@ zm::WebOptions ReadArguments(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     std::string problem;
-    if (arg.starts_with("seed=")) {
+    if (arg == "level=strong") {
+      zm::SetComputerLevel(zm::Level::kStrong);
+    } else if (arg.starts_with("seed=")) {
       const std::string_view value = arg.substr(5);
       if (const auto seed = zm::ParseNumber(value, 0, UINT64_MAX)) {
         options.seed = *seed;

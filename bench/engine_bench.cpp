@@ -1,0 +1,79 @@
+// The engine's time per turn, natively and (built with emscripten, run by node) as the page
+// runs it: games of the engine on the human's side against the original computer, with the
+// strong computer's plan and the hint timed on the same positions.
+//   engine_bench [GAMES]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include "ai/engine.h"
+#include "rules/game_state.h"
+
+namespace {
+
+struct Timing {
+  double total_ms = 0;
+  double worst_ms = 0;
+  long turns = 0;
+  void Add(double ms) {
+    total_ms += ms;
+    worst_ms = std::max(worst_ms, ms);
+    ++turns;
+  }
+  void Print(const char* what) const {
+    std::printf("%-34s mean %.2f ms, worst %.1f ms over %ld turns\n", what,
+                turns ? total_ms / turns : 0.0, worst_ms, turns);
+  }
+};
+
+template <typename F>
+double Timed(F&& f) {
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int games = argc > 1 ? std::atoi(argv[1]) : 100;
+  Timing human, hint, computer;
+  int wins = 0;
+  for (int game = 0; game < games; ++game) {
+    std::mt19937_64 rng(0xBE7C4 + game);
+    auto die = [&rng] { return static_cast<uint8_t>(rng() % 6 + 1); };
+    zm::GameState g = zm::OpeningPosition();
+    for (int round = 0; round < 400; ++round) {
+      const uint8_t c1 = die(), c2 = die();
+      // The strong computer's plan for this roll, on a copy set up as its turn sets it up.
+      zm::GameState c = g;
+      ++c.TurnNumber;
+      c.CurrentPlayer = zm::kComputer;
+      c.Opponent = zm::kHuman;
+      c.HeadMoveAllowed = true;
+      c.Dice = {0, c1, c2, c1, c1};
+      c.IsDouble = c1 == c2;
+      c.MovesThisTurn = c.IsDouble ? 4 : 2;
+      computer.Add(Timed([&] { zm::PlanComputerTurn(c); }));
+      if (!zm::PlayOriginalComputer(g, c1, c2)) break;
+
+      const uint8_t h1 = die(), h2 = die();
+      zm::StartHumanTurn(g, h1, h2);
+      zm::TurnPlan plan;
+      human.Add(Timed([&] { plan = zm::PlanHumanTurn(g); }));
+      hint.Add(Timed([&] { zm::HintPoint(g); }));
+      if (!zm::PlayHumanPlan(g, h1, h2, plan)) {
+        ++wins;
+        break;
+      }
+    }
+  }
+  std::printf("%d games, the engine won %d\n", games, wins);
+  human.Print("the engine's whole human turn:");
+  hint.Print("the hint (F2):");
+  computer.Print("the strong computer's turn:");
+  return 0;
+}
