@@ -10,7 +10,7 @@ xvfb_stop() {
   rm -f "$xvfb_display_file"
 }
 trap xvfb_stop EXIT
-for _ in $(seq 100); do
+for _ in $(seq 600); do # a minute: only a loaded machine takes more than a moment
   [ -s "$xvfb_display_file" ] && break
   sleep 0.1
 done
