@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -15,7 +16,8 @@ namespace zm {
 namespace {
 
 Level g_level = Level::kOriginal;
-const engine::Network* g_network = nullptr;
+const engine::Weights* g_weights = nullptr;
+engine::SearchDepth g_depth;
 
 // A turn played out on a copy of the record, and where it ends.
 struct Candidate {
@@ -30,11 +32,20 @@ uint64_t PositionKey(const GameState& g, uint8_t depth) {
   uint64_t h = 14695981039346656037ULL;
   auto add = [&h](uint64_t v) {
     h ^= v;
-    h *= 1099511628211ULL;
+    h *= 0x9E3779B97F4A7C15ULL;
+    h ^= h >> 29;
   };
-  for (int row = 1; row <= kRows; ++row) {
-    for (int col = 1; col <= kColumns; ++col)
-      add(g.PointCount[row][col] * 3u + g.PointOwner[row][col]);
+  // Eight points at a time: the rows lie one after the other in the record.
+  const uint8_t* owner = &g.PointOwner[0][0];
+  const uint8_t* count = &g.PointCount[0][0];
+  constexpr std::size_t kBytes = sizeof g.PointOwner;
+  static_assert(sizeof g.PointCount == kBytes);
+  for (std::size_t i = 0; i < kBytes; i += 8) {
+    uint64_t o = 0, c = 0;
+    std::memcpy(&o, owner + i, std::min<std::size_t>(8, kBytes - i));
+    std::memcpy(&c, count + i, std::min<std::size_t>(8, kBytes - i));
+    add(o);
+    add(c);
   }
   add(g.Remaining[1] | g.Remaining[2] << 8 | g.CanBearOff[1] << 16 | g.CanBearOff[2] << 17 |
       g.HomeReached[1] << 18 | g.HomeReached[2] << 19 | uint64_t{g.HeadMoveAllowed} << 20 |
@@ -63,7 +74,8 @@ class Plays {
 // The human's moves as the key loop accepts them: the move check, and after it the larger-die
 // bear-off judge. The human could end the turn at any move (F9), but the engine always plays
 // on while a move exists: giving dice up does not pay often enough to weigh it every turn.
-void HumanPlays(const GameState& g, uint8_t index, TurnPlan& plan, Plays& out) {
+template <typename Out>
+void HumanPlays(const GameState& g, uint8_t index, TurnPlan& plan, Out& out) {
   bool moved = false;
   if (index <= g.MovesThisTurn) {
     for (uint8_t row = 1; row <= kRows; ++row) {
@@ -175,23 +187,102 @@ int ComputerRolls(const GameState& g, std::array<Roll, 36>& rolls) {
   return n;
 }
 
-float Sigmoid(float x) { return 1.0f / (1.0f + std::exp(-x)); }
+// Each side's checkers by the steps of its own route, 1 (its head) to 24.
+struct Route {
+  std::array<std::array<uint8_t, 26>, 3> at{};
+  std::array<int, 3> pips{};
+  std::array<int, 3> rear{};  // the rearmost occupied step; 25 when none is left
+};
 
-double Evaluate(const GameState& g) {
-  const engine::Network& net = g_network ? *g_network : engine::TrainedNetwork();
-  std::array<std::pair<int16_t, float>, engine::kInputs> in;
-  const int n = engine::Features(g, in);
-  std::array<float, engine::kHidden> hidden;
-  std::copy(net.b1, net.b1 + engine::kHidden, hidden.begin());
-  for (int k = 0; k < n; ++k) {
-    const float* row = net.w1 + in[k].first * engine::kHidden;
-    const float v = in[k].second;
-    for (int j = 0; j < engine::kHidden; ++j) hidden[j] += row[j] * v;
+Route RouteOf(const GameState& g) {
+  Route r;
+  for (uint8_t row = 1; row <= kRows; ++row) {
+    for (uint8_t col = 1; col <= kColumns; ++col) {
+      const uint8_t side = g.PointOwner[row][col];
+      if (side == 0) continue;
+      const int step = row == side ? col : kColumns + col;
+      r.at[side][step] = g.PointCount[row][col];
+      r.pips[side] += g.PointCount[row][col] * (25 - step);
+    }
   }
-  float out = net.b2;
-  for (int j = 0; j < engine::kHidden; ++j) out += net.w2[j] * std::tanh(hidden[j]);
-  return Sigmoid(out);
+  for (uint8_t side = 1; side <= 2; ++side) {
+    int rear = 1;
+    while (rear <= 24 && r.at[side][rear] == 0) ++rear;
+    r.rear[side] = rear;
+  }
+  return r;
 }
+
+// Step `i` of one side's route is step i +- 12 of the other's.
+int OtherStep(int i) { return i > kColumns ? i - kColumns : i + kColumns; }
+
+// What `side` has in pips beyond the race: its head, its points, its stacks, and the runs of
+// its points in the other side's way, worth more the more checkers they hold back.
+double Shape(const Route& r, uint8_t side, const engine::Weights& w) {
+  const uint8_t other = 3 - side;
+  const auto& mine = r.at[side];
+  const auto& theirs = r.at[other];
+  // How many of this side's steps up to each one the other side holds.
+  std::array<uint8_t, 25> held_before{};
+  for (int j = 1; j <= 24; ++j) held_before[j] = held_before[j - 1] + (theirs[OtherStep(j)] > 0);
+  double v = -w[engine::kHeadExcess] * std::max(0, mine[1] - 1);
+  int points = 0, tall = 0, hindered = 0;
+  for (int i = 1; i <= 24; ++i) {
+    if (mine[i] == 0) continue;
+    if (i > 1) {
+      ++points;
+      tall += std::max(0, mine[i] - 3);
+    }
+    const int blocked = held_before[std::min(i + 6, 24)] - held_before[i];
+    hindered += mine[i] * blocked * blocked;
+  }
+  v += w[engine::kPointsHeld] * points - w[engine::kTallStack] * tall -
+       w[engine::kHindrance] * hindered / 6.0;
+  // Runs along the other side's route, in front of its rearmost checker; a checker counts
+  // less the farther behind a run it stands.
+  static thread_local float reach_of_table = -1;
+  static thread_local std::array<float, 25> reach{};
+  if (reach_of_table != w[engine::kRunReach]) {
+    reach_of_table = w[engine::kRunReach];
+    for (int d = 0; d <= 24; ++d) reach[d] = 1.0f / (1.0f + reach_of_table * d);
+  }
+  const int rear = r.rear[other];
+  int i = rear + 1;
+  while (i <= 24) {
+    if (mine[OtherStep(i)] == 0) {
+      ++i;
+      continue;
+    }
+    const int start = i;
+    while (i <= 24 && mine[OtherStep(i)] > 0) ++i;
+    const int length = i - start;
+    if (length < 2) continue;
+    float held = 0;
+    for (int j = rear; j < start; ++j) held += theirs[j] * reach[start - j - 1];
+    v += w[engine::kRun2 + std::min(length, 6) - 2] * held;
+  }
+  if (r.rear[other] > 18) {  // the other side bears off: every checker outside costs a roll
+    int outside = 0;
+    for (int j = 1; j <= 18; ++j) outside += mine[j];
+    v -= w[engine::kOutside] * outside;
+  }
+  return v;
+}
+
+const engine::Weights& CurrentWeights() { return g_weights ? *g_weights : engine::TunedWeights(); }
+
+// The human's chance to win, with `human_to_roll` or the computer to roll.
+double Evaluate(const GameState& g, bool human_to_roll) {
+  const engine::Weights& w = CurrentWeights();
+  const Route r = RouteOf(g);
+  double score = r.pips[kComputer] - r.pips[kHuman];
+  score += Shape(r, kHuman, w) - Shape(r, kComputer, w);
+  if (r.at[kComputer][1] >= 10) score -= w[engine::kCrowdedHead];
+  score += human_to_roll ? w[engine::kTempo] : -w[engine::kTempo];
+  const double scale = w[engine::kScale] * std::sqrt(r.pips[kHuman] + r.pips[kComputer] + 4.0);
+  return 1.0 / (1.0 + std::exp(-score / scale));
+}
+double Evaluate(const GameState& g) { return Evaluate(g, true); }
 
 // What the evaluation reads of a position, hashed.
 uint64_t EvaluationKey(const GameState& g) {
@@ -220,6 +311,9 @@ class EvaluationCache {
   std::unordered_map<uint64_t, double> values_;
 };
 
+// The most plays looked at two ahead.
+constexpr std::size_t kDeepest = 8;
+
 // The human's chance after its play `c`, the original computer's 36 rolls weighed in.
 double ExpectedAfterReply(const Candidate& c, EvaluationCache& evaluate) {
   if (c.won) return 1.0;
@@ -235,10 +329,6 @@ double ExpectedAfterReply(const Candidate& c, EvaluationCache& evaluate) {
   return sum / 36.0;
 }
 
-// Plays weighed in full: the rest are judged by the evaluation of the position they leave,
-// before the reply, which is rough but ranks them well enough to drop the hopeless.
-constexpr std::size_t kSearched = 16;
-
 std::vector<Candidate> HumanCandidates(const GameState& g, bool keep_order) {
   Plays out;
   TurnPlan plan;
@@ -252,6 +342,85 @@ std::vector<Candidate> HumanCandidates(const GameState& g, bool keep_order) {
     HumanPlays(start, 1, plan, out);
   }
   return std::move(out.list);
+}
+
+// The best end of the human's plays of one roll, as the evaluation sees it, without keeping
+// the plays: the look two ahead meets thousands of them.
+class BestEnd {
+ public:
+  void Reset() {
+    best = -1;
+    if (++stamp_ == 0) {
+      stamps_.fill(0);
+      stamp_ = 1;
+    }
+  }
+  bool FirstVisit(const GameState& g, uint8_t index) {
+    const uint64_t key = PositionKey(g, index);
+    for (std::size_t i = key % kSlots;; i = (i + 1) % kSlots) {
+      if (stamps_[i] != stamp_) {
+        stamps_[i] = stamp_;
+        keys_[i] = key;
+        return true;
+      }
+      if (keys_[i] == key) return false;
+    }
+  }
+  void Add(const TurnPlan&, const GameState& g, bool won) {
+    best = std::max(best, won ? 1.0 : Evaluate(g, false));
+  }
+  double best = -1;
+
+ private:
+  // A turn reaches a few hundred positions at most; the table stays sparse.
+  static constexpr std::size_t kSlots = 4096;
+  std::array<uint64_t, kSlots> keys_{};
+  std::array<uint32_t, kSlots> stamps_{};
+  uint32_t stamp_ = 0;
+};
+
+// The human's chance in `g`, human to roll, when it plays each of its 21 rolls with the play
+// whose end the evaluation likes best.
+double BestOfNextRoll(const GameState& g, BestEnd& out) {
+  double sum = 0;
+  for (uint8_t a = 1; a <= 6; ++a) {
+    for (uint8_t b = a; b <= 6; ++b) {
+      GameState start = g;
+      StartHumanTurn(start, a, b);
+      TurnPlan plan;
+      out.Reset();
+      HumanPlays(start, 1, plan, out);
+      if (a != b) {
+        std::swap(start.Dice[1], start.Dice[2]);
+        HumanPlays(start, 1, plan, out);
+      }
+      sum += (a == b ? 1 : 2) * out.best;
+    }
+  }
+  return sum / 36.0;
+}
+
+// The same as ExpectedAfterReply with the human's next roll weighed in as well.
+double ExpectedTwoAhead(const Candidate& c) {
+  if (c.won) return 1.0;
+  std::array<Roll, 36> rolls;
+  const int n = ComputerRolls(c.after, rolls);
+  double sum = 0;
+  static thread_local BestEnd ends;
+  for (int i = 0; i < n; ++i) {
+    GameState reply = c.after;
+    if (PlayOriginalComputer(reply, rolls[i].die1, rolls[i].die2)) {
+      sum += rolls[i].weight * BestOfNextRoll(reply, ends);
+    }
+  }
+  return sum / 36.0;
+}
+
+// What the look two ahead costs for a play: the human's rolls it expands.
+int TwoAheadCost(const Candidate& c) {
+  if (c.won) return 0;
+  std::array<Roll, 36> rolls;
+  return ComputerRolls(c.after, rolls) * 21;
 }
 
 }  // namespace
@@ -280,7 +449,7 @@ bool PlayOriginalComputer(GameState& g, uint8_t die1, uint8_t die2) {
   return hooks.alive;
 }
 
-double HumanWinChance(const GameState& g) { return Evaluate(g); }
+double HumanWinChance(const GameState& g) { return Evaluate(g, true); }
 
 GameState OpeningPosition() {
   GameState g;
@@ -324,33 +493,56 @@ bool PlayHumanPlan(GameState& g, uint8_t die1, uint8_t die2, const TurnPlan& pla
 }
 
 TurnPlan PlanHumanTurn(const GameState& g, bool keep_order, double* chance) {
-  std::vector<Candidate> candidates = HumanCandidates(g, keep_order);
+  const std::vector<Candidate> candidates = HumanCandidates(g, keep_order);
   EvaluationCache evaluate;
-  if (candidates.size() > kSearched) {
-    std::vector<std::pair<double, std::size_t>> ranked;
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-      ranked.push_back({candidates[i].won ? 2.0 : evaluate(candidates[i].after), i});
-    }
-    std::partial_sort(ranked.begin(), ranked.begin() + kSearched, ranked.end(),
-                      [](const auto& a, const auto& b) {
-                        return a.first > b.first || (a.first == b.first && a.second < b.second);
-                      });
-    std::vector<Candidate> kept;
-    for (std::size_t k = 0; k < kSearched; ++k) kept.push_back(candidates[ranked[k].second]);
-    candidates = std::move(kept);
+  if (candidates.empty()) {
+    if (chance) *chance = ExpectedAfterReply({TurnPlan{}, g, false}, evaluate);
+    return {};
   }
-  const Candidate* best = nullptr;
-  double best_value = -1;
-  for (const Candidate& c : candidates) {
-    const double value = ExpectedAfterReply(c, evaluate);
-    // Among equal chances the longer play: giving dice up is never free.
-    if (value > best_value || (value == best_value && c.plan.count > best->plan.count)) {
-      best_value = value;
-      best = &c;
+  // Each play's value, and its place in the list, best first; among equal values the longer
+  // play, since giving dice up is never free.
+  std::vector<std::pair<double, std::size_t>> ranked;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    const Candidate& c = candidates[i];
+    double value = 0;
+    if (candidates.size() == 1) {
+      value = 0;
+    } else if (g_depth.ply == 0) {
+      value = c.won ? 1.0 : Evaluate(c.after, false);
+    } else {
+      value = ExpectedAfterReply(c, evaluate);
+    }
+    ranked.push_back({value, i});
+  }
+  auto better = [&](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first > b.first;
+    const int la = candidates[a.second].plan.count, lb = candidates[b.second].plan.count;
+    return la != lb ? la > lb : a.second < b.second;
+  };
+  std::sort(ranked.begin(), ranked.end(), better);
+  if (g_depth.ply >= 2 && ranked.size() > 1) {
+    // The plays close to the best, looked at again two ahead while the budget lasts; when only
+    // the best is close or affordable, the choice stays as it was.
+    std::size_t close = 0;
+    int spent = 0;
+    while (close < ranked.size() && close < kDeepest &&
+           ranked[close].first >= ranked[0].first - g_depth.margin) {
+      const int cost = TwoAheadCost(candidates[ranked[close].second]);
+      if (spent + cost > g_depth.budget) break;
+      spent += cost;
+      ++close;
+    }
+    if (close > 1) {
+      std::vector<std::pair<double, std::size_t>> deeper;
+      for (std::size_t k = 0; k < close; ++k) {
+        deeper.push_back({ExpectedTwoAhead(candidates[ranked[k].second]), ranked[k].second});
+      }
+      std::sort(deeper.begin(), deeper.end(), better);
+      ranked = std::move(deeper);
     }
   }
-  if (chance) *chance = best_value;
-  return best ? best->plan : TurnPlan{};
+  if (chance) *chance = ranked[0].first;
+  return candidates[ranked[0].second].plan;
 }
 
 TurnPlan PlanComputerTurn(const GameState& g) {
@@ -383,70 +575,8 @@ std::optional<std::pair<uint8_t, uint8_t>> HintPoint(const GameState& g) {
 
 namespace engine {
 
-void UseNetwork(const Network* net) { g_network = net; }
-
-int Features(const GameState& g, std::array<std::pair<int16_t, float>, kInputs>& in) {
-  int n = 0;
-  auto put = [&](int index, float value) {
-    if (value != 0) in[n++] = {static_cast<int16_t>(index), value};
-  };
-  // Each side's checkers along its own route, 1..24 from its head.
-  std::array<std::array<uint8_t, 25>, 3> route{};
-  std::array<int, 3> pips{};
-  for (uint8_t side = 1; side <= 2; ++side) {
-    for (uint8_t row = 1; row <= kRows; ++row) {
-      for (uint8_t col = 1; col <= kColumns; ++col) {
-        if (g.PointOwner[row][col] != side) continue;
-        const int i = row == side ? col : kColumns + col;
-        const uint8_t count = g.PointCount[row][col];
-        route[side][i] = count;
-        pips[side] += count * (25 - i);
-        const int base = (side - 1) * 96 + (i - 1) * 4;
-        put(base, 1);
-        if (count >= 2) put(base + 1, 1);
-        if (count >= 3) put(base + 2, 1);
-        if (count > 3) put(base + 3, (count - 3) / 4.0f);
-      }
-    }
-  }
-  for (uint8_t side = 1; side <= 2; ++side) {
-    const int s = side - 1;
-    put(192 + s, (kCheckers - g.Remaining[side]) / 15.0f);
-    put(194 + s, pips[side] / 150.0f);
-    put(196 + s, g.CanBearOff[side] ? 1 : 0);
-    put(198 + s, g.HomeReached[side] ? 1 : 0);
-  }
-  put(200, g.TurnNumber >= 15 ? 1 : 0);
-  put(201, g.PointCount[2][1] >= 10 ? 1 : 0);
-  // The longest run of a side's points in front of the other side's rearmost checker, and how
-  // many of the other side's checkers stand behind it when it is long enough to hurt.
-  for (uint8_t side = 1; side <= 2; ++side) {
-    const uint8_t other = 3 - side;
-    int rear = 0;
-    while (rear < 24 && route[other][rear + 1] == 0) ++rear;
-    ++rear;  // the other side's rearmost point along its route, 25 when none is left
-    int best = 0, best_start = 0, run = 0;
-    for (int i = rear + 1; i <= 24; ++i) {
-      // Point i of the other side's route is point i +- 12 of this side's.
-      const int mine = i > kColumns ? i - kColumns : i + kColumns;
-      if (route[side][mine] > 0) {
-        if (++run > best) {
-          best = run;
-          best_start = i - run + 1;
-        }
-      } else {
-        run = 0;
-      }
-    }
-    int behind = 0;
-    if (best >= 4) {
-      for (int i = 1; i < best_start; ++i) behind += route[other][i];
-    }
-    put(202 + side - 1, best / 6.0f);
-    put(204 + side - 1, behind / 15.0f);
-  }
-  return n;
-}
+void UseWeights(const Weights* w) { g_weights = w; }
+void SetSearchDepth(SearchDepth depth) { g_depth = depth; }
 
 }  // namespace engine
 

@@ -65,23 +65,46 @@ void StartHumanTurn(GameState& g, uint8_t die1, uint8_t die2);
 
 namespace engine {
 
-// The evaluation's inputs, and the network that reads them; the trainer shares these.
-inline constexpr int kInputs = 206;
-inline constexpr int kHidden = 24;
-// Writes the inputs of `g` (human to roll) into `in`; returns how many were written, as
-// (index, value) pairs, the rest being zero.
-int Features(const GameState& g, std::array<std::pair<int16_t, float>, kInputs>& in);
-
-struct Network {
-  const float* w1;  // [kInputs][kHidden]
-  const float* b1;  // [kHidden]
-  const float* w2;  // [kHidden]
-  float b2;
+// The evaluation reads a position in pips, from the human's side: the race, then what the
+// race does not see, each term a weight times the human's figure less the computer's. The
+// tuner shares these.
+enum Weight : int {
+  kHeadExcess,   // per checker on the head beyond the first: one leaves per turn
+  kPointsHeld,   // per point held besides the head
+  kTallStack,    // per checker beyond the third on a point besides the head
+  kRun2,         // per checker of the other side behind a run of 2 held points in its way
+  kRun3,         // ... of 3
+  kRun4,         // ... of 4
+  kRun5,         // ... of 5
+  kRun6,         // ... of 6 or more
+  kRunReach,     // the runs' worth falls by this share per pip the checker stands behind them
+  kHindrance,    // per checker, by the square of the other side's points in its next six steps
+  kCrowdedHead,  // the computer's head of 10 or more: its rolls turn into doubles
+  kOutside,      // per checker outside its home quarter once the other side can bear off
+  kTempo,        // the side to roll
+  kScale,        // pips per unit of log-odds, per square root of the pips left on the board
+  kWeightCount
 };
-// The shipped network.
-const Network& TrainedNetwork();
-// Use `net` instead of the shipped one (the trainer); nullptr: the shipped one again.
-void UseNetwork(const Network* net);
+using Weights = std::array<float, kWeightCount>;
+inline constexpr std::array<const char*, kWeightCount> kWeightNames = {
+    "HeadExcess", "PointsHeld", "TallStack", "Run2",        "Run3",    "Run4",  "Run5",
+    "Run6",       "RunReach",   "Hindrance", "CrowdedHead", "Outside", "Tempo", "Scale"};
+
+// The shipped weights.
+const Weights& TunedWeights();
+// Use `w` instead of the shipped weights (the tuner); nullptr: the shipped ones again.
+void UseWeights(const Weights* w);
+
+// How far the human's search looks: 0, the evaluation of each play's end; 1, the original
+// computer's replies weighed in; 2, the human's next roll as well, on the best few plays, as
+// far as `budget` (the human's rolls expanded) allows, and only those within `margin` of the
+// best one's chance. The tuner lowers them to play faster.
+struct SearchDepth {
+  int ply = 2;
+  int budget = 1500;
+  double margin = 0.03;
+};
+void SetSearchDepth(SearchDepth depth);
 
 }  // namespace engine
 
