@@ -20,6 +20,7 @@
 //   keyRead()         the program took a key
 //   end(code)         the program has ended; the module never runs again
 //   fullscreen()      Alt+Enter was pressed
+//   awayMs()          how long the page has been hidden or frozen since it opened, in ms
 
 // A desynchronized canvas sends its frames to the display straight from the page's thread,
 // without a commit to the page's compositor each time: at the title's 60 presents a second
@@ -58,6 +59,8 @@ EM_JS(void, JsWakeKeyWait, (), {
 EM_JS(void, JsKeyRead, (), { Module['keyRead'](); });
 
 EM_JS(void, JsFullscreen, (), { Module['fullscreen'](); });
+
+EM_JS(double, JsAwayMs, (), { return Module['awayMs'](); });
 
 EM_JS(void, JsLog, (const char* text), { console.log(UTF8ToString(text)); });
 
@@ -208,6 +211,7 @@ bool WebBackend::OnKey(const char* code, const char* key, bool shift, bool alt, 
   }
   const KeyCode k = TranslateKey(usage, mods);
   if (k == 0) return false;
+  EndScript();  // the player takes over from the address's keys
   if (keys_.size() < kKeyQueue) keys_.push_back(k);
   JsWakeKeyWait();
   return true;  // Tab keeps the focus, F1 opens no help, arrows and Space do not scroll
@@ -235,7 +239,9 @@ KeyCode WebBackend::ReadKey() {
   return key;
 }
 
-double WebBackend::ProgramNow() const { return emscripten_get_now() - lag_ms_; }
+double WebBackend::ClockNow() const { return emscripten_get_now() - JsAwayMs(); }
+
+double WebBackend::ProgramNow() const { return ClockNow() - lag_ms_; }
 
 uint64_t WebBackend::NowMs() { return static_cast<uint64_t>(ProgramNow()); }
 
@@ -247,7 +253,7 @@ void WebBackend::WaitUntil(uint64_t ms) {
   }
   // However late the browser's timer woke us, the program goes on as if on time, by up to
   // kMaxLagMs in all: under a heavy load the clock keeps the real pace, no further behind.
-  lag_ms_ = std::min(emscripten_get_now() - static_cast<double>(ms), kMaxLagMs);
+  lag_ms_ = std::min(ClockNow() - static_cast<double>(ms), kMaxLagMs);
   last_yield_ms_ = emscripten_get_now();
 }
 

@@ -42,9 +42,14 @@ class WebBackend : public Backend, Presenter::Output {
              bool repeat);
   // The canvas changed size (or was cleared): paint all of it again.
   void Repaint() { presenter_.Repaint(true); }
+  // The player takes over: the keys of the address that are left are dropped.
+  void EndScript() { script_.clear(); }
 
  private:
-  // The program's clock: performance.now() less how late the browser's timers have woken the
+  // performance.now() less the time the page has been hidden or frozen: the program's time
+  // stands still while nobody sees the page, and goes on at its own pace after.
+  double ClockNow() const;
+  // The program's clock: ClockNow() less how late the browser's timers have woken the
   // program since it last read a key (a little at most), so delays and the tones they time
   // last exactly what the program asked.
   double ProgramNow() const;

@@ -2,6 +2,7 @@
 // the arguments "seed=..." and "keys=...", read as the runner reads --seed and --keys.
 #include <emscripten.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ namespace {
 
 zm::WebBackend* g_backend = nullptr;
 
+// More keys than any whole game takes. A longer script would hold the page for hours.
+constexpr std::size_t kMaxScriptKeys = 2000;
+
 zm::WebOptions ReadArguments(int argc, char** argv) {
   zm::WebOptions options;
   for (int i = 1; i < argc; ++i) {
@@ -35,7 +39,12 @@ zm::WebOptions ReadArguments(int argc, char** argv) {
     } else if (arg.starts_with("keys=")) {
       std::string bad;
       if (auto keys = zm::ParseKeyNames(arg.substr(5), bad)) {
-        options.keys = std::move(*keys);
+        if (keys->size() <= kMaxScriptKeys) {
+          options.keys = std::move(*keys);
+        } else {
+          problem = "?keys= has " + std::to_string(keys->size()) + " keys, more than the " +
+                    std::to_string(kMaxScriptKeys) + " a page replays";
+        }
       } else {
         problem = "?keys= has an unknown key name '" + bad + "'";
       }
@@ -53,6 +62,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* zm_screen() { return zm::TheScree
 // The page resized (or cleared) the canvas.
 extern "C" EMSCRIPTEN_KEEPALIVE void zm_repaint() {
   if (g_backend != nullptr) g_backend->Repaint();
+}
+
+// A tap on the page: the player takes over from the address's keys.
+extern "C" EMSCRIPTEN_KEEPALIVE void zm_end_script() {
+  if (g_backend != nullptr) g_backend->EndScript();
 }
 
 int main(int argc, char** argv) {
