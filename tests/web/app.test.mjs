@@ -11,7 +11,7 @@ import {test} from 'node:test';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 
 import {launchBrowser} from './support/browser.mjs';
-import {kWebDir, openGame, pageScreen, pageText, pressAndSettle, screenDifference, simScreen, startGame, waitForKeyRead, waitInPage} from './support/game.mjs';
+import {kPatience, kWebDir, openGame, pageScreen, pageText, pressAndSettle, screenDifference, simScreen, startGame, waitForKeyRead, waitInPage} from './support/game.mjs';
 import {serveFolder} from './support/server.mjs';
 import {useBrowser} from './support/session.mjs';
 
@@ -151,7 +151,7 @@ test(
           await waitInPage(page, async (name) => {
             const names = await caches.keys();
             return names.length === 1 && names[0] === name;
-          }, `the cache of build ${build} alone`, 20000, `zemmat-${build}`);
+          }, `the cache of build ${build} alone`, kPatience, `zemmat-${build}`);
           await goOffline(page, server);
           await page.reload({waitUntil: 'load'});
           await waitInPage(page, () => window.zemmat?.state === 'start', 'the start screen');

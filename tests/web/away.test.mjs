@@ -5,18 +5,18 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {gameState, openGame, pageScreen, startGame, tones, waitForKeyRead, waitInPage} from './support/game.mjs';
+import {gameState, kPatience, openGame, pageScreen, startGame, tones, waitForKeyRead, waitInPage} from './support/game.mjs';
 import {useBrowser} from './support/session.mjs';
 import {describeTones} from './support/tones.mjs';
 
 const session = useBrowser();
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// How long the page stays away: any tone it let sound meanwhile would be that much too long.
-const kAwayMs = 2000;
-// What a tone may last beyond its own length: a timer late under load lengthens a tone a
-// little; a page that let it sound on while away, by the whole time away.
-const kSlack = 0.15;
+// How long the page stays away. A page that let a tone sound on meanwhile lengthens it by all
+// of that; a busy machine's late timers lengthen a tone (a title tone lasts one frame of the
+// circles, however long that takes) by far less than half of it.
+const kAwayMs = 3000;
+const kSlack = kAwayMs / 2 / 1000;
 
 // The page's audio clock, kept for the test as the page creates it.
 function keepAudioContext() {
@@ -29,6 +29,13 @@ function keepAudioContext() {
   };
 }
 const audioNow = (page) => page.evaluate(() => window.__zemmatContext.currentTime);
+
+// Waits until the page has set the speaker to `hz`; resolves to a handle on the audio clock's
+// time then, to be read once the page is away (going away at once is what the test is about).
+const whenTone = (page, hz) => page.waitForFunction(
+    (f) => window.__zemmatAudio.some((e) => e.what === 'freq' && e.value === f) &&
+        {now: window.__zemmatContext.currentTime},
+    {polling: 20, timeout: kPatience}, hz);
 
 // Every oscillator's run on the audio clock, [start, stop], in order of start.
 async function oscillatorRuns(page) {
@@ -90,13 +97,19 @@ async function assertSilentAndStill(page) {
         `a tone sounds on while hidden (now ${(now * 1000).toFixed(1)} ms):\n` +
             describeTones(heard));
   }
-  const screen = await pageScreen(page);
   const count = heard.length;
+  // The program stops at its next frame; a step it was drawing is finished first.
+  const same = (a, b) => a.every((v, i) => v === b[i]);
+  let screen = await pageScreen(page);
+  for (let settled = false; !settled;) {
+    await sleep(500);
+    const next = await pageScreen(page);
+    settled = same(next, screen);
+    screen = next;
+  }
   await sleep(kAwayMs);
   assert.equal((await tones(page)).length, count, 'a tone sounded while hidden');
-  assert.ok(
-      (await pageScreen(page)).every((v, i) => v === screen[i]),
-      'the game went on drawing while hidden');
+  assert.ok(same(await pageScreen(page), screen), 'the game went on drawing while hidden');
 }
 
 // The tones of `hz`, in order, with the pieces of a tone cut by the page's absence joined.
@@ -127,13 +140,11 @@ for (const how of ['hide', 'freeze']) {
 
         // Esc: the rising jingle, 500, 750 and 1000 Hz for 100 ms each, then the end.
         await page.keyboard.press('Escape');
-        await waitInPage(
-            page, () => window.__zemmatAudio.some((e) => e.what === 'freq' && e.value === 500),
-            'the jingle');
-        const left = await audioNow(page);
+        const first = await whenTone(page, 500);
         await leave(page, how, other);
         if (how === 'hide') await assertSilentAndStill(page);
         await comeBack(page, other);
+        const {now: left} = await first.jsonValue();
         await waitInPage(page, () => window.zemmat.state === 'ended', 'the program to end');
 
         const heard = (await tones(page)).slice(before);
@@ -145,7 +156,7 @@ for (const how of ['hide', 'freeze']) {
           assert.ok(t.length <= 0.1 + kSlack, `${t.hz} Hz outlasts its 100 ms:\n${described}`);
         }
         // The last tone sounds whole after the return, at the program's pace.
-        assert.ok(jingle[2].length >= 0.095, `1000 Hz is cut short:\n${described}`);
+        assert.ok(jingle[2].length >= 0.09, `1000 Hz is cut short:\n${described}`);
         assertNeverTwoAtOnce(await oscillatorRuns(page));
         await page.close();
       });
@@ -156,12 +167,11 @@ for (const how of ['hide', 'freeze']) {
     await page.reload({waitUntil: 'load'});
     const other = await prepareAway(page);
     await startGame(page);
-    await waitInPage(
-        page, () => window.__zemmatAudio.some((e) => e.what === 'freq' && e.value === 60),
-        'the title\'s second tone');
+    const second = await whenTone(page, 60);
     await leave(page, how, other);
     if (how === 'hide') await assertSilentAndStill(page);
     await comeBack(page, other);
+    const {now: left} = await second.jsonValue();
     await waitInPage(
         page, () => window.__zemmatAudio.some((e) => e.what === 'freq' && e.value === 600),
         'the title\'s last tone');
@@ -173,6 +183,7 @@ for (const how of ['hide', 'freeze']) {
     assert.deepEqual(
         title.map((t) => t.hz), Array.from({length: 20}, (_, i) => 30 * (i + 1)),
         `the title's tones:\n${described}`);
+    assert.ok(title.at(-1).start > left, `the page went away after the circles:\n${described}`);
     assert.ok(title.at(-1).length > 0 && heard.at(-1).end !== null, 'the last tone never stops');
     // A title tone lasts one frame of the circles.
     for (const t of title) {

@@ -54,7 +54,7 @@ test(
       // No scripted key ends the circles early: all twenty tones rise.
       await waitInPage(
           page, () => window.__zemmatAudio.some((e) => e.what === 'freq' && e.value === 600),
-          'the title\'s last tone', 30000);
+          'the title\'s last tone');
       assert.equal(await keyReads(page), 0, 'a scripted key was read');
       const warnings = page.zemmatConsole.filter((line) => line.startsWith('warn'));
       assert.ok(
