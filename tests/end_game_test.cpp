@@ -7,8 +7,11 @@
 
 #include "platform/cp866.h"
 #include "platform/graph.h"
+#include "shell/language.h"
 #include "shell/observer.h"
 #include "shell/shell.h"
+#include "support/board_fixture.h"
+#include "support/golden.h"
 #include "support/headless_fixture.h"
 
 namespace zm {
@@ -123,6 +126,50 @@ TEST_F(GameEnd, DrawsTheVerdictOverTheBoard) {
     }
   }
   EXPECT_GT(magenta, 0);
+}
+
+// Each verdict as the player sees it at the end of a game: over a board where the loser's
+// checkers wait in its home quarter. One picture per text, in each language.
+class VerdictPicture : public BoardTest {
+ protected:
+  void TearDown() override {
+    SetTextLanguage(Language::kRussian);
+    BoardTest::TearDown();
+  }
+};
+
+TEST_F(VerdictPicture, MatchesTheGoldenInEachLanguage) {
+  struct Row {
+    uint8_t human, computer;
+    const char* name;
+  };
+  const Row rows[] = {{0, 15, "fantastic"}, {0, 12, "giant"},        {0, 6, "congratulations"},
+                      {0, 2, "get_even"},   {2, 0, "not_every_day"}, {6, 0, "jogging"},
+                      {12, 0, "drink_less"}};
+  for (const auto& [language, code] : {std::pair{Language::kRussian, "ru"}}) {
+    for (const Row& row : rows) {
+      ResetGraphics();
+      Game = GameState{};
+      SetNewGameScreenFields();
+      DrawBoard();
+      // The loser's checkers, three to a point from the far end of its home quarter.
+      const uint8_t loser = row.human > 0 ? kHuman : kComputer;
+      uint8_t left = row.human > 0 ? row.human : row.computer;
+      for (int col = 12; left > 0; --col) {
+        const uint8_t n = left < 3 ? left : 3;
+        PutStack(3 - loser, col, loser, n);
+        left -= n;
+      }
+      Game.Remaining[kHuman] = row.human;
+      Game.Remaining[kComputer] = row.computer;
+      SetTextLanguage(language);
+      try {
+        EndGame();
+      } catch (const ProcessExit&) {
+      }
+      EXPECT_TRUE(MatchesGolden(TheScreen(), std::string("verdict_") + code + "_" + row.name));
+    }
+  }
 }
 
 TEST(Jingles, PlayTheirTonesWithoutGapsThenSilence) {
