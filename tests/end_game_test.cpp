@@ -58,7 +58,8 @@ class GameEnd : public HeadlessTest {
 
 struct VerdictCase {
   uint8_t human, computer;
-  const char* text;
+  const char* russian;
+  const char* english;
 };
 
 void PrintTo(const VerdictCase& c, std::ostream* os) {
@@ -66,20 +67,20 @@ void PrintTo(const VerdictCase& c, std::ostream* os) {
 }
 
 const VerdictCase kVerdicts[] = {
-    {0, 15, " ... ФАНТАСТИКА !!!"},
-    {0, 14, " Вы просто ГИГАНТ МЫСЛИ !"},
-    {0, 10, " Вы просто ГИГАНТ МЫСЛИ !"},
-    {0, 9, " Поздравпяю !"},
-    {0, 4, " Поздравпяю !"},
-    {0, 3, " Я надеюсь отыграться !"},
-    {0, 1, " Я надеюсь отыграться !"},
-    {1, 0, " Не все коту масленница !"},
-    {3, 0, " Не все коту масленница !"},
-    {4, 0, " Чаще бегайте трусцой !"},
-    {9, 0, " Чаще бегайте трусцой !"},
-    {10, 0, " Надо меньше пить !"},
-    {14, 0, " Надо меньше пить !"},
-    {15, 0, " ... ФАНТАСТИКА !!!"},
+    {0, 15, " ... ФАНТАСТИКА !!!", " ... FANTASTIC !!!"},
+    {0, 14, " Вы просто ГИГАНТ МЫСЛИ !", " What a GIANT INTELLECT !"},
+    {0, 10, " Вы просто ГИГАНТ МЫСЛИ !", " What a GIANT INTELLECT !"},
+    {0, 9, " Поздравпяю !", " Congratulations !"},
+    {0, 4, " Поздравпяю !", " Congratulations !"},
+    {0, 3, " Я надеюсь отыграться !", " I hope to get even !"},
+    {0, 1, " Я надеюсь отыграться !", " I hope to get even !"},
+    {1, 0, " Не все коту масленница !", " Every dog has its day !"},
+    {3, 0, " Не все коту масленница !", " Every dog has its day !"},
+    {4, 0, " Чаще бегайте трусцой !", " Go jogging more often !"},
+    {9, 0, " Чаще бегайте трусцой !", " Go jogging more often !"},
+    {10, 0, " Надо меньше пить !", " You should drink less !"},
+    {14, 0, " Надо меньше пить !", " You should drink less !"},
+    {15, 0, " ... ФАНТАСТИКА !!!", " ... FANTASTIC !!!"},
 };
 
 class Verdicts : public GameEnd, public testing::WithParamInterface<VerdictCase> {};
@@ -87,7 +88,16 @@ class Verdicts : public GameEnd, public testing::WithParamInterface<VerdictCase>
 TEST_P(Verdicts, PicksTheTextAndEndsWithCodeZero) {
   const VerdictCase& c = GetParam();
   EXPECT_EQ(EndWith(c.human, c.computer), 0);
-  EXPECT_EQ(recorder.verdict_utf8, c.text);
+  EXPECT_EQ(recorder.verdict_utf8, c.russian);
+}
+
+// No longer than the longest Russian text, so it ends by x 499 as that one does.
+TEST_P(Verdicts, InEnglishTheSameVerdictInItsOwnWords) {
+  const VerdictCase& c = GetParam();
+  SetTextLanguage(Language::kEnglish);
+  EXPECT_EQ(EndWith(c.human, c.computer), 0);
+  EXPECT_EQ(recorder.verdict_utf8, c.english);
+  EXPECT_LE(recorder.verdict_utf8.size(), 25u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Verdicts, testing::ValuesIn(kVerdicts));
@@ -130,13 +140,7 @@ TEST_F(GameEnd, DrawsTheVerdictOverTheBoard) {
 
 // Each verdict as the player sees it at the end of a game: over a board where the loser's
 // checkers wait in its home quarter. One picture per text, in each language.
-class VerdictPicture : public BoardTest {
- protected:
-  void TearDown() override {
-    SetTextLanguage(Language::kRussian);
-    BoardTest::TearDown();
-  }
-};
+using VerdictPicture = BoardTest;
 
 TEST_F(VerdictPicture, MatchesTheGoldenInEachLanguage) {
   struct Row {
@@ -146,7 +150,8 @@ TEST_F(VerdictPicture, MatchesTheGoldenInEachLanguage) {
   const Row rows[] = {{0, 15, "fantastic"}, {0, 12, "giant"},        {0, 6, "congratulations"},
                       {0, 2, "get_even"},   {2, 0, "not_every_day"}, {6, 0, "jogging"},
                       {12, 0, "drink_less"}};
-  for (const auto& [language, code] : {std::pair{Language::kRussian, "ru"}}) {
+  for (const auto& [language, code] :
+       {std::pair{Language::kRussian, "ru"}, {Language::kEnglish, "en"}}) {
     for (const Row& row : rows) {
       ResetGraphics();
       Game = GameState{};
