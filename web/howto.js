@@ -46,8 +46,9 @@ round.</li>
 <li>The cursor: a short blue bar under or over one of your points. Space moves the checker
 it marks by the die in play: the left one at the first move, the right one at the second.</li>
 <li>Traces: while the computer moves, thin lines in the strips along the board's edges run from
-each point it moved from towards the middle: blue for its first move, green the second, cyan
-the third, red the fourth. A move from one row to the other leaves none.</li>
+each point it moved from towards the middle: blue for its first move, green the second, red
+the fourth (the third is cyan, and does not show on the cyan strip). A move from one row to the
+other leaves none.</li>
 <li>A refused move, or a cursor key with nowhere to go, is answered by a rising beep; the
 screen shows no messages.</li>
 </ul>
@@ -104,8 +105,9 @@ screen shows no messages.</li>
 <li>Курсор — короткая синяя черта под одним из ваших пунктов или над ним. Пробел ходит
 отмеченной шашкой на текущий кубик: в первом ходе на левый, во втором на правый.</li>
 <li>Следы: пока ходит компьютер, тонкие линии в полосах у краёв доски идут от каждого пункта,
-с которого он пошёл, к середине: синяя для первого хода, зелёная для второго, голубая для
-третьего, красная для четвёртого. Ход из ряда в ряд следа не оставляет.</li>
+с которого он пошёл, к середине: синяя для первого хода, зелёная для второго, красная для
+четвёртого (след третьего голубой и на голубой полосе не виден). Ход из ряда в ряд следа не
+оставляет.</li>
 <li>На запрещённый ход или клавишу курсора, которой некуда вести, игра отвечает восходящим
 сигналом; сообщений на экране нет.</li>
 </ul>
