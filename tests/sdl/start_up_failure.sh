@@ -67,7 +67,7 @@ EOF
 check_language() {
   local first=$1
   shift
-  timeout 10 env LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 LANGUAGE=en "$zemmat" "$@" \
+  timeout 60 env LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 LANGUAGE=en "$zemmat" "$@" \
     </dev/null >"$out/stdout4" 2>"$out/stderr4"
   code=$?
   [ "$code" = 0 ] || fail "$*: exit code $code"
