@@ -76,11 +76,17 @@ export async function waitInPage(page, predicate, what, timeout = kPatience, ...
   }
 }
 
-// Takes the page past its start screen with a key or a tap (which the game does not get).
+// Takes the page past its start screen with a key or a tap (which the game does not get). A
+// tap first closes the how-to-play panel of a first visit where it covers the game, as a
+// player on a narrow screen would.
 export async function startGame(page, {tap = false} = {}) {
   await waitInPage(page, () => window.zemmat?.state === 'start', 'the start screen');
-  if (tap) await page.tap('#start');
-  else await page.keyboard.press('Enter');
+  if (tap) {
+    if (await isShown(page, '#howto')) await page.tap('#howto-close');
+    await page.tap('#start');
+  } else {
+    await page.keyboard.press('Enter');
+  }
   await waitInPage(page, () => window.zemmat.state !== 'start', 'the game to start');
 }
 
@@ -119,6 +125,9 @@ export async function canvasPixels(page) {
   });
   return {width, height, rgba: Buffer.from(data, 'base64')};
 }
+
+// The language the page runs the game in: 'ru' or 'en'.
+export const pageLanguage = (page) => page.evaluate(() => window.zemmatLanguage.current());
 
 // zemmat-sim's screen when its key script runs out, its texts in `lang` ('ru' or 'en').
 export function simScreen(seed, keys, lang = 'ru') {
