@@ -125,13 +125,11 @@ test(
           await waitForWorker(page);
           const [first] = await cacheNames(page);
 
-          // The next build: another start screen, and its worker stamped as the build does.
+          // The next build: another title, and its worker stamped as the build does.
           const index = path.join(folder, 'index.html');
           const html = fs.readFileSync(index, 'utf8');
           fs.writeFileSync(
-              index,
-              html.replace(
-                  'press any key or tap to start', 'press any key or tap to start build two'));
+              index, html.replace('<title>Zemmat</title>', '<title>Zemmat build two</title>'));
           execFileSync('cmake', [
             `-DPAGE_DIR=${folder}`, `-DWORKER=${root}/web/sw.js`, '-P',
             `${root}/cmake/stamp_worker.cmake`
@@ -142,9 +140,7 @@ test(
 
           await page.reload({waitUntil: 'load'});
           await waitInPage(page, () => window.zemmat?.state === 'start', 'the start screen');
-          assert.match(
-              await pageText(page, '#start-text'), /build two/,
-              'the next visit shows the old page');
+          assert.equal(await page.title(), 'Zemmat build two', 'the next visit shows the old page');
           await playToTheBoard(page);
 
           // The new build's worker takes over, and keeps that build alone.
@@ -155,7 +151,7 @@ test(
           await goOffline(page, server);
           await page.reload({waitUntil: 'load'});
           await waitInPage(page, () => window.zemmat?.state === 'start', 'the start screen');
-          assert.match(await pageText(page, '#start-text'), /build two/, 'offline: the old page');
+          assert.equal(await page.title(), 'Zemmat build two', 'offline: the old page');
           await playToTheBoard(page);
         });
       } finally {
