@@ -6,10 +6,12 @@
 #                 build/deb/zemmat_VERSION_ARCH.deb
 # make test       install what is missing, build with the sanitizers, run every test (a
 #                 one-minute fuzz run and a slice of the soak among them)
+# make check      the same build, then only the fast tests that need no window, browser, X
+#                 server, sound recording or package tools (ctest label "check")
 # make bench      install what is missing, build the benchmarks in Release, run them all
 # make fuzz       build the fuzz target with clang and fuzz for FUZZ_SECONDS (an hour by default)
-# make web        install what is missing, build the page into build/web (index.html,
-#                 zemmat.js, zemmat.wasm): a static folder any web server can serve
+# make web        install what is missing, build the page into build/web (index.html, lang.js,
+#                 howto.js, zemmat.js, zemmat.wasm): a static folder any web server can serve
 # make serve      build the page and serve it on http://localhost:WEB_PORT/ (8000 by default)
 # getconf knows the processors on Linux and macOS alike (macOS has no nproc).
 JOBS ?= $(shell getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)
@@ -20,7 +22,7 @@ WEB_PORT ?= 8000
 # not built by Debian does not look in Debian's module folder by itself.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: play install uninstall deb test bench fuzz web serve build-release build-test \
+.PHONY: play install uninstall deb test check bench fuzz web serve build-release build-test \
         build-bench clean
 
 play: build-release
@@ -49,6 +51,9 @@ build-test:
 
 test: build-test
 	cd build/test && ctest --output-on-failure -j $(JOBS)
+
+check: build-test
+	cd build/test && ctest --output-on-failure -j $(JOBS) -L '^check$$'
 
 build-bench:
 	@scripts/install-deps.sh bench

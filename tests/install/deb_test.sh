@@ -8,6 +8,8 @@
 #   deb_test.sh SOURCE_DIR VERSION
 set -u
 src=$1 version=$2
+source "$(dirname "$0")/../support/require.sh"
+require cpack cmake dpkg-deb dpkg dpkg-shlibdeps dpkg-dev dpkg-buildflags dpkg-dev lintian lintian
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 build=$out/build

@@ -12,6 +12,8 @@
 #   install_test.sh BUILD_DIR SOURCE_DIR VERSION
 set -u
 build=$1 src=$2 version=$3
+source "$(dirname "$0")/../support/require.sh"
+require desktop-file-validate desktop-file-utils appstreamcli appstream man man-db file file
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 install_sh=$src/scripts/install.sh
@@ -72,7 +74,7 @@ page=$root/share/man/man6/zemmat.6.gz
 warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "man warns: $warnings"
 text=$(MANWIDTH=80 man -l "$page" 2>/dev/null)
-for word in --fullscreen --mute --help --version Ctrl+M Alt+Enter Esc F1 F9 SDL_AUDIODRIVER \
+for word in --fullscreen --mute --lang --help --version Ctrl+M Alt+Enter Esc F1 F9 SDL_AUDIODRIVER \
   'EXIT STATUS' "zemmat $version"; do
   grep -qF -- "$word" <<<"$text" || fail "the manual page does not mention $word"
 done

@@ -8,6 +8,8 @@ set -u
 build=$1 src=$2 close_window=$3
 tmp=$(mktemp -d)
 source "$src/tests/sdl/xvfb.sh"
+require gio libglib2.0-bin xprop x11-utils python3 python3 desktop-file-validate \
+  desktop-file-utils
 trap 'xvfb_stop; rm -rf "$tmp"' EXIT
 # The sound device plays no part in which window opens or how it is named.
 export SDL_AUDIODRIVER=dummy

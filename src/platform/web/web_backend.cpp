@@ -76,7 +76,7 @@ namespace {
 constexpr size_t kKeyQueue = 15;
 // How far the program's clock may fall behind performance.now(). Less than the page places
 // tone changes ahead of the audio clock, so a change is never scheduled in the past.
-constexpr double kMaxLagMs = 15;
+constexpr double kMaxLagMs = 25;
 
 // KeyboardEvent.code names the key's position; the table wants its USB usage number.
 struct CodeName {

@@ -25,12 +25,19 @@ export const kPalette = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA0
                          0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF,
                          0xFFFF55, 0xFFFFFF];
 
-// Opens the page at `base` + `query` in a new tab of `browser`. Records its WebAudio calls;
-// with noWasm removes WebAssembly before any script of the page runs; with touch the page is
-// on a touch screen.
+// Opens the page at `base` + `query` in a new tab of `browser` (or of a browser context).
+// Records its WebAudio calls; with noWasm removes WebAssembly before any script of the page
+// runs; with touch the page is on a touch screen; with language (such as 'ru-RU') the browser
+// speaks that language, as one set up for it does.
 export async function openGame(browser, base, {query = '', noWasm = false, width = 800,
-                                               height = 600, touch = false} = {}) {
+                                               height = 600, touch = false,
+                                               language = null} = {}) {
   const page = await browser.newPage();
+  if (language) {
+    const client = await page.createCDPSession();
+    const userAgent = await page.browser().userAgent();
+    await client.send('Emulation.setUserAgentOverride', {userAgent, acceptLanguage: language});
+  }
   const console = [];
   page.on('console', (m) => console.push(`${m.type()}: ${m.text()}`));
   page.on('pageerror', (e) => console.push(`error: ${e.message}`));
@@ -54,8 +61,13 @@ export async function openGame(browser, base, {query = '', noWasm = false, width
 export const gameState = (page) => page.evaluate(() => window.zemmat?.state);
 export const keyReads = (page) => page.evaluate(() => window.zemmat.keyReads);
 
+// How long a wait for something the page must come to lasts before it counts as never: long,
+// so that a loaded machine (the whole suite runs in parallel) only makes a test slower. A
+// page that works is there in well under a second.
+export const kPatience = 60000;
+
 // Waits until `predicate` (run in the page) holds, polling; throws with `what` after a while.
-export async function waitInPage(page, predicate, what, timeout = 20000, ...args) {
+export async function waitInPage(page, predicate, what, timeout = kPatience, ...args) {
   try {
     await page.waitForFunction(predicate, {timeout, polling: 20}, ...args);
   } catch (error) {
@@ -64,18 +76,24 @@ export async function waitInPage(page, predicate, what, timeout = 20000, ...args
   }
 }
 
-// Takes the page past its start screen with a key or a tap (which the game does not get).
+// Takes the page past its start screen with a key or a tap (which the game does not get). A
+// tap first closes the how-to-play panel of a first visit where it covers the game, as a
+// player on a narrow screen would.
 export async function startGame(page, {tap = false} = {}) {
   await waitInPage(page, () => window.zemmat?.state === 'start', 'the start screen');
-  if (tap) await page.tap('#start');
-  else await page.keyboard.press('Enter');
+  if (tap) {
+    if (await isShown(page, '#howto')) await page.tap('#howto-close');
+    await page.tap('#start');
+  } else {
+    await page.keyboard.press('Enter');
+  }
   await waitInPage(page, () => window.zemmat.state !== 'start', 'the game to start');
 }
 
 // Waits until the program blocks in a key read with nothing queued, later than `after` reads.
 export async function waitForKeyRead(page, after = -1) {
   await waitInPage(page, (n) => window.zemmat.waitingForKey && window.zemmat.keyReads > n,
-                   'the program to wait for a key', 20000, after);
+                   'the program to wait for a key', kPatience, after);
 }
 
 // Presses a key (a KeyboardEvent.code name) and waits for the program to read it and
@@ -108,11 +126,15 @@ export async function canvasPixels(page) {
   return {width, height, rgba: Buffer.from(data, 'base64')};
 }
 
-// zemmat-sim's screen when its key script runs out.
-export function simScreen(seed, keys) {
+// The language the page runs the game in: 'ru' or 'en'.
+export const pageLanguage = (page) => page.evaluate(() => window.zemmatLanguage.current());
+
+// zemmat-sim's screen when its key script runs out, its texts in `lang` ('ru' or 'en').
+export function simScreen(seed, keys, lang = 'ru') {
   fs.mkdirSync(kOutDir, {recursive: true});
-  const file = path.join(kOutDir, `sim-${seed}-${keys.replace(/\W+/g, '_')}.png`);
-  execFileSync(kSim, ['--seed', String(seed), '--keys', keys, '--png', file], {stdio: 'pipe'});
+  const file = path.join(kOutDir, `sim-${seed}-${keys.replace(/\W+/g, '_')}-${lang}.png`);
+  execFileSync(kSim, ['--seed', String(seed), '--keys', keys, '--png', file, '--lang', lang],
+               {stdio: 'pipe'});
   const png = readPalettePng(file);
   if (png.width !== kWidth || png.height !== kHeight) throw new Error(`${file}: wrong size`);
   return png.indexes;
@@ -157,13 +179,13 @@ export async function waitForCanvasFit(page) {
     const r = canvas.getBoundingClientRect();
     return r.width > 0 && Math.abs(canvas.width - r.width * devicePixelRatio) <= 1 &&
            Math.abs(canvas.height - r.height * devicePixelRatio) <= 1;
-  }, 'the canvas to have a pixel for each device pixel it covers', 5000);
+  }, 'the canvas to have a pixel for each device pixel it covers');
 }
 
 // Compares the canvas with our scaler's output for its size, as it is once presented.
 export async function canvasDifference(page, screen) {
   let last = '';
-  for (let attempt = 0; attempt < 50; ++attempt) {
+  for (const giveUp = Date.now() + kPatience; Date.now() < giveUp;) {
     const {width, height, rgba} = await canvasPixels(page);
     if (width > 0 && height > 0) {
       const expected = scaledScreen(screen, width, height);
@@ -181,7 +203,7 @@ export async function canvasDifference(page, screen) {
     } else {
       last = `canvas is ${width} x ${height}`;
     }
-    // The page presents on its next animation frame.
+    // The page presents on its next animation frame, however late a loaded machine makes it.
     await new Promise((resolve) => setTimeout(resolve, 40));
   }
   return last;
@@ -189,6 +211,18 @@ export async function canvasDifference(page, screen) {
 
 export async function tones(page) {
   return tonesFrom(await page.evaluate(() => window.__zemmatAudio));
+}
+
+// Waits until the tones heard so far satisfy `predicate`, and returns them.
+export async function waitForTones(page, predicate, what) {
+  let heard = [];
+  for (const giveUp = Date.now() + kPatience; Date.now() < giveUp;) {
+    heard = await tones(page);
+    if (predicate(heard)) return heard;
+    await new Promise((resolve) => setTimeout(resolve, 40));
+  }
+  throw new Error(`waited ${kPatience} ms for ${what}; tones:\n` +
+                  heard.map((t) => `${t.hz} Hz ${t.start}..${t.end}`).join('\n'));
 }
 
 // Whether an element is shown (present, laid out, not hidden).
