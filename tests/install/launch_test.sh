@@ -21,7 +21,8 @@ fail() {
   failures=$((failures + 1))
 }
 
-prefix="$tmp/home dir/.local"
+# A path with the characters an Exec line must quote and escape.
+prefix="$tmp/it's a \"home\" \$dir/.local"
 if ! "$src/scripts/install.sh" "$build" "$prefix" "$tmp/installed.txt" >"$tmp/install.log" 2>&1; then
   cat "$tmp/install.log"
   echo "FAIL: the home install failed"
