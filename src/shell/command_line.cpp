@@ -4,6 +4,21 @@
 
 namespace zm {
 
+namespace {
+
+// An argument as the error line quotes it: whole when short, else its start and "...", cut
+// where no UTF-8 character is split, so a pasted file or a runaway expansion is not echoed
+// back in full.
+std::string Quoted(std::string_view arg) {
+  constexpr std::size_t kLongest = 64;
+  if (arg.size() <= kLongest) return "'" + std::string(arg) + "'";
+  std::size_t cut = kLongest - 3;
+  while (cut > 0 && (static_cast<unsigned char>(arg[cut]) & 0xc0) == 0x80) --cut;
+  return "'" + std::string(arg.substr(0, cut)) + "...'";
+}
+
+}  // namespace
+
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine cl;
   for (int i = 1; i < argc; ++i) {
@@ -32,10 +47,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       }
     } else if (arg.size() > 1 && arg[0] == '-') {
       cl.action = CommandLine::Action::kError;
-      cl.error = "unknown option '" + std::string(arg) + "'";
+      cl.error = "unknown option " + Quoted(arg);
     } else {
       cl.action = CommandLine::Action::kError;
-      cl.error = "unexpected argument '" + std::string(arg) + "'";
+      cl.error = "unexpected argument " + Quoted(arg);
     }
     if (cl.action != CommandLine::Action::kPlay) break;
   }

@@ -31,6 +31,13 @@ run() { PATH="$tmp/bin" "$script" "$@" >"$tmp/out" 2>&1; }
 run play || fail "play with everything present: $(cat "$tmp/out")"
 run test || fail "test with everything present: $(cat "$tmp/out")"
 
+# Chromium by Fedora's name for it.
+if [ -e "$tmp/bin/chromium" ]; then
+  mv "$tmp/bin/chromium" "$tmp/bin/chromium-browser"
+  run test || fail "test with chromium-browser only: $(cat "$tmp/out")"
+  mv "$tmp/bin/chromium-browser" "$tmp/bin/chromium"
+fi
+
 # A pkg-config that does not know the libraries named.
 without() {
   rm -f "$tmp/bin/pkg-config"

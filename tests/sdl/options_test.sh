@@ -58,5 +58,16 @@ stray|zemmat: unexpected argument 'stray'
 --lang en --lang fr|zemmat: --lang wants en or ru, not 'fr'
 CASES
 
+# A huge argument (a file pasted, a runaway expansion) is quoted by its start only, cut at a
+# character's edge: the whole line stays short and is valid UTF-8.
+for arg in "--$(printf 'x%.0s' $(seq 100000))" "$(printf 'ж%.0s' $(seq 50000))"; do
+  run "$arg"
+  first=$(head -n 1 <<<"$stderr")
+  [ "$code" = 2 ] || fail "a long argument: exit code $code"
+  [ "${#first}" -le 120 ] || fail "a long argument is echoed in a line of ${#first} characters"
+  [[ "$first" == "zemmat: "*"'${arg:0:20}"*"...'" ]] || fail "a long argument: $(cut -c1-120 <<<"$first")"
+  iconv -f UTF-8 -t UTF-8 <<<"$first" >/dev/null 2>&1 || fail "a long argument is cut inside a character"
+done
+
 [ "$failures" = 0 ] && echo "--help, --version and wrong command lines behave, no window needed"
 exit "$failures"

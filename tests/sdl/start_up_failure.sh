@@ -55,6 +55,11 @@ while read -r label setting; do
   [ "$code" = 0 ] || fail "$label: exit code $code with input closed (124 means it hung)"
   [ "$(cat "$out/stdout2")" = "$expected" ] || fail "$label: console shows: $(cat "$out/stdout2")"
   [ -s "$out/stderr2" ] || fail "$label: nothing on stderr says why"
+  # A display that was named is named back, not asked for.
+  if [[ "$setting" == DISPLAY=* ]]; then
+    grep -qF "$setting" "$out/stderr2" || fail "$label: stderr does not name $setting"
+    grep -q 'set DISPLAY' "$out/stderr2" && fail "$label: asks to set DISPLAY: $(cat "$out/stderr2")"
+  fi
 done <<'EOF'
 nothing
 gone-display DISPLAY=:4321

@@ -3,7 +3,8 @@
 // board's field, frame and the point arcs the checkers stand in.
 //   zemmat-icon DIR          writes every picture into DIR: zemmat-SIZE.png on a clear ground
 //                            for the icon theme and the page, zemmat-full-SIZE.png filling its
-//                            square for home screens that cut icons to their own shape
+//                            square for home screens that cut icons to their own shape, and
+//                            zemmat-64.bmp, which the game builds in as its window's icon
 //   zemmat-icon --check DIR  succeeds when the pictures in DIR are what it draws today
 
 #include <png.h>
@@ -12,6 +13,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,7 @@ constexpr Picture kPictures[] = {
     {180, true},
     {512, true},
 };
+constexpr int kWindowIconSize = 64;
 
 // A colour the icon never draws in, written as transparent.
 constexpr int kClear = 5;
@@ -182,6 +186,62 @@ bool SameAs(const std::string& path, const std::vector<uint8_t>& icon, int size)
   return differing == 0;
 }
 
+// The icon as a 32-bit BMP with an alpha channel (a BITMAPV4HEADER with bit masks), rows
+// bottom-up, every number little-endian.
+std::string Bmp(const std::vector<uint8_t>& icon, int size) {
+  constexpr uint32_t kHeaders = 14 + 108;
+  const uint32_t pixels = static_cast<uint32_t>(size) * size * 4;
+  std::string out;
+  const auto put = [&out](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
+  };
+  out += "BM";
+  put(kHeaders + pixels, 4);
+  put(0, 4);
+  put(kHeaders, 4);
+  put(108, 4);
+  put(size, 4);
+  put(size, 4);
+  put(1, 2);   // planes
+  put(32, 2);  // bits per pixel
+  put(3, 4);   // bit fields
+  put(pixels, 4);
+  put(2835, 4);  // 72 dpi
+  put(2835, 4);
+  put(0, 4);
+  put(0, 4);
+  put(0x00ff0000, 4);
+  put(0x0000ff00, 4);
+  put(0x000000ff, 4);
+  put(0xff000000, 4);
+  put(0x73524742, 4);  // "sRGB": no end points or gamma follow
+  for (int i = 0; i < 12; ++i) put(0, 4);
+  for (int y = size - 1; y >= 0; --y) {
+    for (int x = 0; x < size; ++x) {
+      const uint8_t index = icon[y * size + x];
+      put(index == kClear ? 0 : 0xff000000 | kPalette[index], 4);
+    }
+  }
+  return out;
+}
+
+std::string BmpPath(const std::string& dir) {
+  return dir + "/zemmat-" + std::to_string(kWindowIconSize) + ".bmp";
+}
+
+bool WriteBmp(const std::string& path, const std::string& bmp) {
+  std::ofstream file(path, std::ios::binary);
+  file << bmp;
+  return static_cast<bool>(file.flush());
+}
+
+bool SameBmp(const std::string& path, const std::string& bmp) {
+  std::ifstream file(path, std::ios::binary);
+  const std::string got{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (got != bmp) std::fprintf(stderr, "%s: not what zemmat-icon draws\n", path.c_str());
+  return got == bmp;
+}
+
 }  // namespace
 }  // namespace zm
 
@@ -201,6 +261,14 @@ int main(int argc, char** argv) {
       ok = zm::SameAs(path, icon, size) && ok;
     } else if (!zm::WritePalettePng(icon.data(), size, size, path, zm::kClear)) {
       std::fprintf(stderr, "%s: cannot write\n", path.c_str());
+      ok = false;
+    }
+    if (picture.full || size != zm::kWindowIconSize) continue;
+    const std::string bmp = zm::Bmp(icon, size);
+    if (check) {
+      ok = zm::SameBmp(zm::BmpPath(dir), bmp) && ok;
+    } else if (!zm::WriteBmp(zm::BmpPath(dir), bmp)) {
+      std::fprintf(stderr, "%s: cannot write\n", zm::BmpPath(dir).c_str());
       ok = false;
     }
   }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -21,6 +22,12 @@
 #include "platform/sdl/x11_window.h"
 
 namespace zm {
+
+namespace assets {
+// The icon's 64-pixel picture from dist/icons, as a BMP, the one picture format SDL reads alone.
+extern const unsigned char kWindowIconBmp[];
+extern const unsigned long kWindowIconBmp_size;
+}  // namespace assets
 
 namespace {
 
@@ -36,6 +43,41 @@ void DesktopWindowSize(int& w, int& h) {
   const int avail_h = usable.h * 9 / 10;
   w = std::max(320, std::min(avail_w, avail_h * 4 / 3));
   h = w * 3 / 4;
+}
+
+// The desktop entry's name (io.github.zemmat.Zemmat.desktop): docks and task bars find a
+// window's launcher, and so its icon and name, by the window's class.
+constexpr char kAppId[] = "io.github.zemmat.Zemmat";
+
+// Why there is no display, as one line ending in a newline. `driver` is the one SDL fell back
+// on. A display named in the environment that could not be opened (its server gone, a stale
+// ssh forwarding) is named back, since setting the variable again would not help.
+std::string NoDisplayMessage(const char* driver) {
+  std::string named;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = SDL_getenv(variable);
+    if (value == nullptr || *value == '\0') continue;
+    if (!named.empty()) named += " or ";
+    named += std::string(variable) + "=" + value;
+  }
+  const std::string fallback =
+      std::string("SDL found only its \"") + (driver ? driver : "") + "\" video driver";
+  if (named.empty()) {
+    return "zemmat: no display to show a window on (" + fallback +
+           "); set DISPLAY or WAYLAND_DISPLAY, or name a driver in SDL_VIDEODRIVER\n";
+  }
+  return "zemmat: could not open the display " + named + " (" + fallback +
+         "); is its server running, and may this user reach it?\n";
+}
+
+// Sets the window's icon from the picture built into the program.
+void SetIcon(SDL_Window* window) {
+  SDL_RWops* bmp =
+      SDL_RWFromConstMem(assets::kWindowIconBmp, static_cast<int>(assets::kWindowIconBmp_size));
+  if (SDL_Surface* icon = SDL_LoadBMP_RW(bmp, 1)) {
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+  }
 }
 
 // With no display to reach (over ssh, on a text console), SDL falls back to video drivers that
@@ -290,15 +332,15 @@ int SdlBackend::OpenDisplay() {
   // accented letters) is needed; left to itself the X library parses the locale's whole
   // table, thousands of lines, before the window can open. A table the user chose is kept.
   SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
+  // A class the user set stays theirs.
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "zemmat: %s\n", SDL_GetError());
     return grNotDetected;
   }
   if (DrawsNowhere()) {
-    std::fprintf(stderr,
-                 "zemmat: no display to show a window on (SDL found only its \"%s\" video "
-                 "driver); set DISPLAY or WAYLAND_DISPLAY, or name a driver in SDL_VIDEODRIVER\n",
-                 SDL_GetCurrentVideoDriver());
+    std::fputs(NoDisplayMessage(SDL_GetCurrentVideoDriver()).c_str(), stderr);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return grNotDetected;
   }
@@ -324,6 +366,7 @@ int SdlBackend::OpenDisplay() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return grNotDetected;
   }
+  SetIcon(impl_->window);
   if (SDL_Surface* surface = SDL_GetWindowSurface(impl_->window)) {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   }

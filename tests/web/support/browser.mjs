@@ -5,7 +5,22 @@ import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-export const kChromium = process.env.ZEMMAT_CHROMIUM || '/usr/bin/chromium';
+// The first of Chromium's command names on the PATH: chromium on Debian, chromium-browser on
+// Fedora.
+function findChromium() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+      const file = path.join(dir || '.', name);
+      try {
+        fs.accessSync(file, fs.constants.X_OK);
+        return file;
+      } catch {}
+    }
+  }
+  return '/usr/bin/chromium';
+}
+
+export const kChromium = process.env.ZEMMAT_CHROMIUM || findChromium();
 
 // Resolves to a browser whose close() also removes its profile. `scale` is the screen's
 // device pixels per CSS pixel, as a HiDPI screen has them (emulating it through the protocol
