@@ -50,7 +50,7 @@ async function fill() {
   const cache = await caches.open(kCache);
   try {
     await Promise.all(Object.entries(kFiles).map(async ([name, digest]) => {
-      const response = await fetch(new URL(name, scope), {cache: 'no-store'});
+      const response = await fetch(new URL(name, scope), {cache: 'no-cache'});
       if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
       // The server may be halfway through putting up another build.
       if (await sha256(await response.clone().arrayBuffer()) !== digest) {
@@ -67,7 +67,9 @@ async function fill() {
 async function visit(event) {
   let response = null;
   try {
-    response = await fetch(event.request, {cache: 'no-store'});
+    // Asked of the server every time, whatever a static host says about caching; an unchanged
+    // page comes back as "not modified", from the browser's own cache.
+    response = await fetch(event.request, {cache: 'no-cache'});
   } catch (error) {
     // No network: the cached page.
   }
