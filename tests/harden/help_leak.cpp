@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/graph.h"
-#include "platform/headless/headless_backend.h"
+#include "host/headless/headless_backend.h"
 #include "platform/system.h"
 #include "rules/game_state.h"
 #include "shell/shell.h"

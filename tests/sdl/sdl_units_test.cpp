@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/key_table.h"
-#include "platform/scaler.h"
-#include "platform/sdl/tone_generator.h"
+#include "host/key_table.h"
+#include "host/scaler.h"
+#include "host/sdl/tone_generator.h"
 
 namespace zm {
 namespace {

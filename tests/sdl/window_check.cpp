@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/graph.h"
-#include "platform/scaler.h"
-#include "platform/sdl/sdl_backend.h"
+#include "host/scaler.h"
+#include "host/sdl/sdl_backend.h"
 #include "platform/system.h"
 
 namespace {

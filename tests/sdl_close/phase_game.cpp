@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/sdl/sdl_backend.h"
+#include "host/sdl/sdl_backend.h"
 #include "rules/game_state.h"
 #include "shell/observer.h"
 #include "shell/shell.h"

@@ -7,7 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/graph.h"
-#include "platform/headless/headless_backend.h"
+#include "host/headless/headless_backend.h"
 #include "platform/system.h"
 #include "rules/game_state.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/graph.h"
-#include "platform/headless/headless_backend.h"
+#include "host/headless/headless_backend.h"
 #include "platform/screen.h"
 
 namespace zm {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/key_names.h"  // the key names of --keys
+#include "host/key_names.h"  // the key names of --keys
 
 namespace zm::sim {
 

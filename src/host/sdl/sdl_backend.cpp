@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_backend.h"
+#include "host/sdl/sdl_backend.h"
 
 #include <SDL.h>
 
@@ -15,10 +15,10 @@
 
 #include "platform/cp866.h"
 #include "platform/graph.h"
-#include "platform/key_table.h"
-#include "platform/presenter.h"
-#include "platform/sdl/sdl_speaker.h"
-#include "platform/sdl/x11_window.h"
+#include "host/key_table.h"
+#include "host/presenter.h"
+#include "host/sdl/sdl_speaker.h"
+#include "host/sdl/x11_window.h"
 
 namespace zm {
 

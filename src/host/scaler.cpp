@@ -1,4 +1,4 @@
-#include "platform/scaler.h"
+#include "host/scaler.h"
 
 #include <algorithm>
 #include <cstring>

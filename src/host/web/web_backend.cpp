@@ -1,4 +1,4 @@
-#include "platform/web/web_backend.h"
+#include "host/web/web_backend.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -12,7 +12,7 @@
 
 #include "platform/cp866.h"
 #include "platform/graph.h"
-#include "platform/key_table.h"
+#include "host/key_table.h"
 
 // The page hands the module its canvas and these hooks (see web/index.html):
 //   speaker(hz, ms)   a tone change the program made at `ms` on its own clock (NowMs)

@@ -1,4 +1,4 @@
-#include "platform/key_table.h"
+#include "host/key_table.h"
 
 namespace zm {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/scaler.h"
+#include "host/scaler.h"
 #include "platform/screen.h"
 
 namespace zm {

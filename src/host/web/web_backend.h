@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/presenter.h"
+#include "host/presenter.h"
 
 namespace zm {
 
