@@ -79,6 +79,93 @@ constexpr Keypad kKeypad[] = {
     {usb::kKpPeriod, '.', Ext(scan::kDelete)},
 };
 
+// KeyboardEvent.code names the key's position; the table wants its USB usage number.
+struct CodeName {
+  std::string_view code;
+  int usage;
+};
+constexpr CodeName kCodes[] = {
+    {"Enter", usb::kReturn},
+    {"Escape", usb::kEscape},
+    {"Backspace", usb::kBackspace},
+    {"Tab", usb::kTab},
+    {"Space", usb::kSpace},
+    {"Minus", usb::kMinus},
+    {"Equal", usb::kEquals},
+    {"BracketLeft", usb::kLeftBracket},
+    {"BracketRight", usb::kRightBracket},
+    {"Backslash", usb::kBackslash},
+    {"Semicolon", usb::kSemicolon},
+    {"Quote", usb::kApostrophe},
+    {"Backquote", usb::kGrave},
+    {"Comma", usb::kComma},
+    {"Period", usb::kPeriod},
+    {"Slash", usb::kSlash},
+    {"Insert", usb::kInsert},
+    {"Home", usb::kHome},
+    {"PageUp", usb::kPageUp},
+    {"Delete", usb::kDelete},
+    {"End", usb::kEnd},
+    {"PageDown", usb::kPageDown},
+    {"ArrowRight", usb::kRight},
+    {"ArrowLeft", usb::kLeft},
+    {"ArrowDown", usb::kDown},
+    {"ArrowUp", usb::kUp},
+    {"NumpadDivide", usb::kKpDivide},
+    {"NumpadMultiply", usb::kKpMultiply},
+    {"NumpadSubtract", usb::kKpMinus},
+    {"NumpadAdd", usb::kKpPlus},
+    {"NumpadEnter", usb::kKpEnter},
+    {"NumpadDecimal", usb::kKpPeriod},
+    {"IntlBackslash", usb::kNonUsBackslash},
+};
+
+// The number after `prefix` in `code` ("F" "12", "Digit" "0"), or -1.
+int NumberAfter(std::string_view code, std::string_view prefix) {
+  if (!code.starts_with(prefix) || code.size() == prefix.size() || code.size() > prefix.size() + 2)
+    return -1;
+  int n = 0;
+  for (const char c : code.substr(prefix.size())) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+// The USB usage number of the key at `code`, or 0 for a key the table does not know.
+int UsageOf(std::string_view code) {
+  if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z')
+    return usb::kA + (code[3] - 'A');
+  if (const int d = NumberAfter(code, "Digit"); d >= 0 && d <= 9)
+    return d == 0 ? usb::k0 : usb::k1 + d - 1;
+  if (const int f = NumberAfter(code, "F"); f >= 1 && f <= 12) return usb::kF1 + f - 1;
+  if (const int d = NumberAfter(code, "Numpad"); d >= 0 && d <= 9)
+    return d == 0 ? usb::kKp0 : usb::kKp1 + d - 1;
+  for (const CodeName& c : kCodes) {
+    if (c.code == code) return c.usage;
+  }
+  return 0;
+}
+
+// The case of the letter the layout typed (KeyboardEvent.key): 1 capital, -1 small, 0 not a
+// Latin or Cyrillic letter. The event does not tell Caps Lock apart, but the letter does.
+int LetterCase(std::string_view key) {
+  const auto b = [&](size_t i) { return static_cast<unsigned char>(key[i]); };
+  if (key.size() == 1) {
+    if (b(0) >= 'A' && b(0) <= 'Z') return 1;
+    if (b(0) >= 'a' && b(0) <= 'z') return -1;
+  } else if (key.size() == 2) {  // UTF-8 of А..Я and Ё, а..я and ё
+    if ((b(0) == 0xD0 && b(1) >= 0x90 && b(1) <= 0xAF) || (b(0) == 0xD0 && b(1) == 0x81)) return 1;
+    if ((b(0) == 0xD0 && b(1) >= 0xB0) || (b(0) == 0xD1 && (b(1) <= 0x8F || b(1) == 0x91)))
+      return -1;
+  }
+  return 0;
+}
+
+bool IsKeypadDigit(int usage) {
+  return (usage >= usb::kKp1 && usage <= usb::kKp0) || usage == usb::kKpPeriod;
+}
+
 }  // namespace
 
 KeyCode TranslateKey(int scancode, KeyModifiers mods) {
@@ -96,6 +183,24 @@ KeyCode TranslateKey(int scancode, KeyModifiers mods) {
     if (k.key == scancode) return (mods.num_lock && !mods.shift) ? k.digit : k.cursor;
   }
   return 0;
+}
+
+KeyCode TranslatePageKey(const PageKey& press) {
+  const int usage = UsageOf(press.code);
+  if (press.alt && (usage == usb::kReturn || usage == usb::kKpEnter)) return 0;
+  if (press.ctrl || press.meta) return 0;
+  KeyModifiers mods;
+  mods.shift = press.shift;
+  if (usage >= usb::kA && usage <= usb::kZ) {
+    const int letter_case = LetterCase(press.key);
+    mods.caps_lock = letter_case != 0 && (letter_case > 0) != press.shift;
+  }
+  if (IsKeypadDigit(usage)) {
+    const std::string_view typed = press.key;
+    mods.num_lock = typed.size() == 1 &&
+                    std::string_view("0123456789.,").find(typed[0]) != std::string_view::npos;
+  }
+  return TranslateKey(usage, mods);
 }
 
 }  // namespace zm

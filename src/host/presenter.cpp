@@ -31,10 +31,4 @@ void Presenter::Update(bool whole, const Screen* screen) {
   if (!damage.Empty()) output_.Copy(scaler_, damage);
 }
 
-uint64_t Presenter::DelayStart() {
-  const uint64_t start = present_began_ms_ != 0 ? present_began_ms_ : output_.Now();
-  present_began_ms_ = 0;
-  return start;
-}
-
 }  // namespace zm

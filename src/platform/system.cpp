@@ -36,19 +36,20 @@ Backend& TheBackend() {
   return *g_backend;
 }
 
-void PresentIfChanged() {
+bool PresentIfChanged() {
   const Screen& screen = TheScreen();
-  if (screen.version == g_presented_version) return;
+  if (screen.version == g_presented_version) return false;
   g_presented_version = screen.version;
   TheBackend().Present(screen);
+  return true;
 }
 
 void Sound(uint32_t hz) { TheBackend().Speaker(hz); }
 void NoSound() { TheBackend().Speaker(0); }
 
 void Delay(uint32_t ms) {
-  PresentIfChanged();
-  TheBackend().SleepMs(ms);
+  const bool presented = PresentIfChanged();
+  TheBackend().SleepMs(ms, presented);
 }
 
 bool KeyPressed() {

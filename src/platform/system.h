@@ -30,8 +30,8 @@ std::string ConsoleReadLine();
 
 [[noreturn]] void ExitProcess(int code);
 
-// Shows the screen through the backend if it changed since it was last shown.
-void PresentIfChanged();
+// Shows the screen through the backend if it changed since it was last shown; true when it did.
+bool PresentIfChanged();
 
 // Forgets a half-read extended key (a fresh run in the same process).
 void ResetKeyboard();

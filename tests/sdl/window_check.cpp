@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/graph.h"
-#include "host/scaler.h"
 #include "host/sdl/sdl_backend.h"
+#include "platform/graph.h"
 #include "platform/system.h"
+#include "support/scale.h"
 
 namespace {
 

@@ -32,8 +32,7 @@ class SilentBackend : public Backend {
   void Present(const Screen&) override {}
   bool KeyWaiting() override { return false; }
   KeyCode ReadKey() override { throw ScriptEnd{}; }
-  uint64_t NowMs() override { return 0; }
-  void SleepMs(uint32_t) override {}
+  void SleepMs(uint32_t, bool) override {}
   void Speaker(uint32_t) override {}
   uint64_t ClockSeed() override { return 1; }
   void WriteConsoleLine(std::string_view) override {}

@@ -13,12 +13,12 @@
 #include <thread>
 #include <vector>
 
-#include "platform/cp866.h"
-#include "platform/graph.h"
 #include "host/key_table.h"
 #include "host/presenter.h"
 #include "host/sdl/sdl_speaker.h"
 #include "host/sdl/x11_window.h"
+#include "platform/cp866.h"
+#include "platform/graph.h"
 
 namespace zm {
 
@@ -322,29 +322,22 @@ void SdlBackend::CloseDisplay() {
 void SdlBackend::Present(const Screen& screen) { impl_->presenter.Present(screen); }
 
 bool SdlBackend::KeyWaiting() {
-  impl_->presenter.Interrupt();
   impl_->Poll();
   return !impl_->keys.empty();
 }
 
 KeyCode SdlBackend::ReadKey() {
-  impl_->presenter.Interrupt();
   impl_->WaitUntil(kForever, true);
   const KeyCode key = impl_->keys.front();
   impl_->keys.pop_front();
   return key;
 }
 
-uint64_t SdlBackend::NowMs() { return SDL_GetTicks64(); }
-
-void SdlBackend::SleepMs(uint32_t ms) {
-  impl_->WaitUntil(impl_->presenter.DelayStart() + ms, false);
+void SdlBackend::SleepMs(uint32_t ms, bool after_present) {
+  impl_->WaitUntil(impl_->presenter.DelayStart(after_present) + ms, false);
 }
 
-void SdlBackend::Speaker(uint32_t hz) {
-  impl_->presenter.Interrupt();
-  impl_->speaker.Tone(hz);
-}
+void SdlBackend::Speaker(uint32_t hz) { impl_->speaker.Tone(hz); }
 
 uint64_t SdlBackend::ClockSeed() {
   return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
