@@ -12,12 +12,7 @@
 
 namespace zm::sim {
 
-uint32_t Rng::Below(uint32_t n) {
-  uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  return static_cast<uint32_t>((z ^ (z >> 31)) % n);
-}
+uint32_t Rng::Below(uint32_t n) { return static_cast<uint32_t>(SplitMix64(state_) % n); }
 
 namespace {
 
