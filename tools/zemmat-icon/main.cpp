@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graph.h"
 #include "host/headless/headless_backend.h"
+#include "platform/graph.h"
 #include "platform/screen.h"
 
 namespace zm {

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <streambuf>
 
-#include "platform/graph.h"
 #include "host/headless/headless_backend.h"
 #include "host/key_names.h"
+#include "platform/graph.h"
 #include "platform/system.h"
 #include "players.h"
 #include "rules/game_state.h"

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backend.h"
 #include "host/key_names.h"  // the key names of --keys
+#include "platform/backend.h"
 
 namespace zm::sim {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "host/key_names.h"
-#include "platform/screen.h"
 #include "host/web/web_backend.h"
+#include "platform/screen.h"
 #include "shell/shell.h"
 
 // clang-format off
