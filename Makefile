@@ -4,6 +4,8 @@
 # make deb        the game's Debian package: build/release/zemmat_VERSION_ARCH.deb
 # make test       install what is missing, build with the sanitizers, run every test (a
 #                 one-minute fuzz run and a slice of the soak among them)
+# make check      the same build, then only the fast tests that need no window, browser, X
+#                 server, sound recording or package tools (ctest label "check")
 # make bench      install what is missing, build the benchmarks in Release, run them all
 # make fuzz       build the fuzz target with clang and fuzz for FUZZ_SECONDS (an hour by default)
 # make web        install what is missing, build the page into build/web (index.html,
@@ -17,7 +19,7 @@ WEB_PORT ?= 8000
 # not built by Debian does not look in Debian's module folder by itself.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: play install uninstall deb test bench fuzz web serve build-release build-test \
+.PHONY: play install uninstall deb test check bench fuzz web serve build-release build-test \
         build-bench clean
 
 play: build-release
@@ -47,6 +49,9 @@ build-test:
 
 test: build-test
 	cd build/test && ctest --output-on-failure -j $(JOBS)
+
+check: build-test
+	cd build/test && ctest --output-on-failure -j $(JOBS) -L '^check$$'
 
 build-bench:
 	@scripts/install-deps.sh bench

@@ -4,6 +4,8 @@
 #   deb_test.sh BUILD_DIR VERSION
 set -u
 build=$1 version=$2
+source "$(dirname "$0")/../support/require.sh"
+require cpack cmake dpkg-deb dpkg dpkg-shlibdeps dpkg-dev file file
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 

@@ -74,5 +74,23 @@ if grep -Eq '^(ID|ID_LIKE)=.*\b(debian|ubuntu)\b' /etc/os-release 2>/dev/null; t
     fail "apt-get was asked: $(cat "$tmp/apt-get.log" 2>/dev/null)"
 fi
 
+# A convert that is not ImageMagick's and no identify or compare: ImageMagick counts as
+# missing, and each missing need is named once, though several modes ask for cmake and python3.
+rm -f "$tmp/bin/convert" "$tmp/bin/identify" "$tmp/bin/compare" "$tmp/bin/cmake" \
+  "$tmp/bin/python3" "$tmp/apt-get.log"
+printf '#!/bin/sh\necho "converts something else"\n' >"$tmp/bin/convert"
+chmod +x "$tmp/bin/convert"
+if grep -Eq '^(ID|ID_LIKE)=.*\b(debian|ubuntu)\b' /etc/os-release 2>/dev/null; then
+  run test || fail "test with apt-get: $(cat "$tmp/out")"
+  grep -q 'install .*imagemagick' "$tmp/apt-get.log" ||
+    fail "ImageMagick not asked for: $(cat "$tmp/apt-get.log" 2>/dev/null)"
+  missing=$(grep '^Missing' "$tmp/out")
+  for need in 'the command cmake' 'the command python3' 'ImageMagick'; do
+    [ "$(grep -o "$need" <<<"$missing" | wc -l)" = 1 ] || fail "'$need' not named once: $missing"
+  done
+  installing=$(grep '^Installing' "$tmp/out" | tr ' ' '\n' | sed 1d | sort)
+  [ "$installing" = "$(sort -u <<<"$installing")" ] || fail "a package named twice: $installing"
+fi
+
 [ "$failures" = 0 ] && echo "the set-up script checks by use and names other systems' packages"
 exit "$failures"

@@ -6,6 +6,8 @@
 #   install_test.sh BUILD_DIR SOURCE_DIR VERSION
 set -u
 build=$1 src=$2 version=$3
+source "$(dirname "$0")/../support/require.sh"
+require desktop-file-validate desktop-file-utils appstreamcli appstream man man-db
 dest=$(mktemp -d)
 trap 'rm -rf "$dest"' EXIT
 

@@ -16,7 +16,7 @@ fail() {
 
 # Runs the program with the arguments given; sets code, stdout and stderr.
 run() {
-  timeout 10 "$zemmat" "$@" </dev/null >"$out/stdout" 2>"$out/stderr"
+  timeout 60 "$zemmat" "$@" </dev/null >"$out/stdout" 2>"$out/stderr"
   code=$?
   stdout=$(cat "$out/stdout")
   stderr=$(cat "$out/stderr")

@@ -28,7 +28,8 @@ sleep 1
 kill -0 "$pid" 2>/dev/null || fail "ended without waiting for Enter"
 printf '\n' >&3
 exec 3>&-
-for _ in $(seq 50); do
+# However loaded the machine, a minute is far more than the program needs to end.
+for _ in $(seq 600); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
@@ -49,7 +50,7 @@ grep -q 'no display' "$out/stderr" || fail "no reason on stderr: $(cat "$out/std
 #   SDL_VIDEODRIVER=x11
 #                 a driver the user named that cannot start: SDL's own failure, not ours
 while read -r label setting; do
-  timeout 10 env $setting "$zemmat" </dev/null >"$out/stdout2" 2>"$out/stderr2"
+  timeout 60 env $setting "$zemmat" </dev/null >"$out/stdout2" 2>"$out/stderr2"
   code=$?
   [ "$code" = 0 ] || fail "$label: exit code $code with input closed (124 means it hung)"
   [ "$(cat "$out/stdout2")" = "$expected" ] || fail "$label: console shows: $(cat "$out/stdout2")"

@@ -132,6 +132,36 @@ TEST_F(ToneTest, JitteryBuffersKeepLengthsWithinAMillisecond) {
   EXPECT_NEAR((last - first + 1) * 1000.0 / kRate, 51.5, 1.0);
 }
 
+TEST_F(ToneTest, DeviceFallingBehindDuringAJingleKeepsItsLengths) {
+  // A device that asks for each buffer 2 ms later than its pace (SDL's disk writer on a loaded
+  // machine): the latency grows past the slack in the middle of the jingle, and the mapping may
+  // only be pulled back in the silence after it, or a tone would lose the difference.
+  const int64_t step = int64_t{kBuffer} * 1'000'000 / kRate;
+  gen.Push(clock_us, 500);
+  gen.Push(clock_us + 100'000, 750);
+  gen.Push(clock_us + 200'000, 1000);
+  gen.Push(clock_us + 300'000, 0);
+  for (int i = 0; i < 60; ++i) {
+    std::vector<int16_t> buf(kBuffer);
+    gen.Fill(buf.data(), kBuffer, clock_us + i * (step + 2'000));
+    samples.insert(samples.end(), buf.begin(), buf.end());
+  }
+  const auto [first, last] = SoundingSpan();
+  EXPECT_NEAR((last - first + 1) * 1000.0 / kRate, 301.5, 0.2);
+  // Each frequency sounds its 100 ms: half periods of 48, 32 and 24 samples.
+  std::vector<size_t> halves;
+  for (size_t i = first, run = 1; i < last; ++i, ++run) {
+    if ((samples[i] > 0) != (samples[i + 1] > 0)) {
+      halves.push_back(run);
+      run = 0;
+    }
+  }
+  for (size_t half : {48u, 32u, 24u}) {
+    const auto n = std::count(halves.begin(), halves.end(), half);
+    EXPECT_NEAR(n * half * 1000.0 / kRate, 100.0, 1.0) << half;
+  }
+}
+
 TEST_F(ToneTest, DrainedOnceTheLastChangeAndItsFadeAreInABuffer) {
   // What the program waits for before it ends: a tone's end lands a latency after its stamp,
   // and the fade after it must be in a buffer too.

@@ -7,6 +7,7 @@ set -u
 check=$1 close_window=$2 out=$3
 mkdir -p "$out"
 source "$(dirname "$0")/xvfb.sh"
+require_imagemagick
 
 failures=0
 fail() {
@@ -14,11 +15,15 @@ fail() {
   failures=$((failures + 1))
 }
 
+# Waits are for what must come, up to a minute each, so a loaded machine only makes the test
+# slower; none is a fixed pause that the verdict hangs on.
+patience=600 # tenths of a second
+
 # Starts the check program with its arguments and waits until its picture is on screen.
 start() {
   "$check" "$@" >"$out/stdout" 2>"$out/stderr" &
   pid=$!
-  for _ in $(seq 150); do
+  for _ in $(seq "$patience"); do
     grep -q '^ready$' "$out/stdout" && return 0
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
@@ -28,9 +33,9 @@ start() {
   exit 1
 }
 
-# Sets `code` to the exit code of the check program, after waiting up to 10 s for it to end.
+# Sets `code` to the exit code of the check program, after waiting for it to end.
 wait_exit() {
-  for _ in $(seq 100); do
+  for _ in $(seq "$patience"); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
@@ -46,25 +51,32 @@ wait_exit() {
 
 window_id() { xdotool search --name '^Zemmat$' | head -n 1; }
 
-# Takes a screenshot of the window and compares it with the scaler's picture for `size`.
+# Takes screenshots of the window until one is the scaler's picture for `size`, pixel for
+# pixel: a repaint after a resize or a toggle comes when the program gets to it.
 check_picture() {
-  local size=$1
-  xwd -silent -id "$id" -out "$out/shot.xwd"
-  convert "xwd:$out/shot.xwd" "$out/shot-$size.png"
-  local shot_size
-  shot_size=$(identify -format '%wx%h' "$out/shot-$size.png")
+  local size=$1 shot_size diff
+  for _ in $(seq "$patience"); do
+    xwd -silent -id "$id" -out "$out/shot.xwd"
+    convert "xwd:$out/shot.xwd" "$out/shot-$size.png"
+    shot_size=$(identify -format '%wx%h' "$out/shot-$size.png")
+    if [ "$shot_size" = "$size" ]; then
+      diff=$(compare -metric AE "$out/expected-$size.ppm" "$out/shot-$size.png" \
+        "$out/diff-$size.png" 2>&1)
+      [ "$diff" = 0 ] && return
+    fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
   if [ "$shot_size" != "$size" ]; then
     fail "window is $shot_size, not $size"
-    return
+  else
+    fail "window of $size differs from the scaler's picture in $diff pixels (see $out)"
   fi
-  local diff
-  diff=$(compare -metric AE "$out/expected-$size.ppm" "$out/shot-$size.png" "$out/diff-$size.png" 2>&1)
-  [ "$diff" = 0 ] || fail "window of $size differs from the scaler's picture in $diff pixels (see $out)"
 }
 
-# Waits up to 5 s for the window to take `size`.
+# Waits for the window to take `size`.
 wait_size() {
-  for _ in $(seq 50); do
+  for _ in $(seq "$patience"); do
     [ "$(xdotool getwindowgeometry "$id" | awk '/Geometry/ {print $2}')" = "$1" ] && return
     sleep 0.1
   done
@@ -79,7 +91,6 @@ for path in --surface ""; do
   check_picture 900x600
   xdotool windowsize "$id" 700 700
   wait_size 700x700
-  sleep 0.3
   check_picture 700x700
   [ -z "$path" ] && break
   xdotool key --window "$id" Escape
@@ -105,6 +116,8 @@ for path in "" --surface; do
   xdotool windowfocus --sync "$id"
   for toggle in 1 2; do
     xdotool key alt+Return
+    # Time for the toggle to be taken in before the size is read; with no window manager the
+    # size stays, and check_picture waits for the repaint itself.
     sleep 0.5
     size=$(xdotool getwindowgeometry "$id" | awk '/Geometry/ {print $2}')
     echo "${path:-xlib}, Alt+Enter $toggle: the window is $size"
@@ -139,15 +152,26 @@ wait_exit
 forced_audio=${SDL_AUDIODRIVER-}
 unset SDL_AUDIODRIVER
 start key
-sleep 1.5
+threads() { ls "/proc/$pid/task" | wc -l; }
+# Sound comes up at the first wait: a device opens (a thread of its own) or none does (a line
+# on stderr). An open device closes a second after the last tone; however late that comes on a
+# loaded machine, the program is down to its own thread then.
+for _ in $(seq "$patience"); do
+  { [ "$(threads)" -gt 1 ] || grep -q 'no sound' "$out/stderr"; } && break
+  sleep 0.1
+done
+for _ in $(seq "$patience"); do
+  [ "$(threads)" = 1 ] && break
+  sleep 0.1
+done
+[ "$(threads)" = 1 ] || fail "default sound driver: $(threads) threads while waiting for a key"
 switches() {
   cat /proc/"$pid"/task/*/status | awk '/^(non)?voluntary_ctxt_switches/ {s += $2} END {print s}'
 }
+# A sleeping thread is never preempted, so the count is the program's own wake-ups alone.
 before=$(switches)
 sleep 2
 woke=$(($(switches) - before))
-threads=$(ls "/proc/$pid/task" | wc -l)
-[ "$threads" = 1 ] || fail "default sound driver: $threads threads while waiting for a key"
 [ "$woke" -le 2 ] || fail "default sound driver: woke $woke times in 2 s while waiting for a key"
 "$close_window" Zemmat
 wait_exit

@@ -1,5 +1,7 @@
 # Sourced by the window tests: starts a private virtual X server on a free display, points
 # DISPLAY at it, and stops it when the test ends. Works as root and without a desktop.
+source "$(dirname "${BASH_SOURCE[0]}")/../support/require.sh"
+require Xvfb xvfb xdotool xdotool xwd x11-apps
 xvfb_display_file=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$xvfb_display_file" >/dev/null 2>&1 &
 xvfb_pid=$!
@@ -8,7 +10,7 @@ xvfb_stop() {
   rm -f "$xvfb_display_file"
 }
 trap xvfb_stop EXIT
-for _ in $(seq 100); do
+for _ in $(seq 600); do # a minute: only a loaded machine takes more than a moment
   [ -s "$xvfb_display_file" ] && break
   sleep 0.1
 done

@@ -1,12 +1,20 @@
 # Sourced by the game tests: the real game under a private virtual X server, its sound recorded
 # by SDL's disk audio driver into $out/audio.raw. The caller sets zemmat and out.
+#
+# Nothing here waits a fixed time for the game: each step waits until the window shows what
+# it must (or the game is in the state named), for up to a minute, so a loaded machine only
+# makes the test slower. The keys themselves queue up in the game as they would for a player.
 source "$(dirname "${BASH_SOURCE[0]}")/../sdl/xvfb.sh"
+require python3 python3
+require_imagemagick
 
 failures=0
 fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
 }
+
+patience=600 # tenths of a second
 
 # Starts the game with the arguments given and waits for its window; sets pid and id.
 start_game() {
@@ -15,7 +23,7 @@ start_game() {
     >"$out/stdout" 2>"$out/stderr" &
   pid=$!
   id=
-  for _ in $(seq 150); do
+  for _ in $(seq "$patience"); do
     id=$(xdotool search --name '^Zemmat$' 2>/dev/null | head -n 1)
     [ -n "$id" ] && break
     kill -0 "$pid" 2>/dev/null || break
@@ -29,10 +37,7 @@ start_game() {
   xdotool windowfocus --sync "$id"
 }
 
-keys() {
-  xdotool key --window "$id" --delay 150 "$@"
-  sleep 0.5
-}
+keys() { xdotool key --window "$id" --delay 100 "$@"; }
 
 # Saves the window's picture as $out/$1.png.
 shot() {
@@ -40,21 +45,103 @@ shot() {
   convert "xwd:$out/$1.xwd" "$out/$1.png"
 }
 
-# The share of picture $1 in colour $2, in percent.
+# The share of picture $1 in colour $2, in percent (a whole number).
 colour_share() {
   convert "$out/$1.png" -fill black +opaque "$2" -fill white -opaque "$2" \
     -format '%[fx:int(mean*100)]' info:
 }
 
-# Waits up to 10 s for the game to end, which must be with exit code 0.
+# The share of picture $1 in colour $2, in thousandths.
+colour_permille() {
+  convert "$out/$1.png" -fill black +opaque "$2" -fill white -opaque "$2" \
+    -format '%[fx:int(mean*1000)]' info:
+}
+
+grey='rgb(170,170,170)' # the board field
+red='rgb(170,0,0)'      # the help window
+white='rgb(255,255,255)'
+
+# Takes shots named $1 until the share of colour $2 in it (percent) compares with $4 by $3
+# (-ge, -le, ...); fails (naming `what`, $5) if it never does.
+shot_until() {
+  local name=$1 colour=$2 op=$3 value=$4 what=$5 share=
+  for _ in $(seq "$patience"); do
+    shot "$name"
+    share=$(colour_share "$name" "$colour")
+    [ "$share" "$op" "$value" ] && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  fail "$what (last: $share % of $colour, see $out/$name.png)"
+  return 1
+}
+
+# From the title to the board with one key. The key that ends the scattered words is pressed
+# once they show (the white title among them), so it is never the one that stops the ellipses.
+to_board() {
+  local share=0
+  for _ in $(seq "$patience"); do
+    shot title
+    share=$(colour_permille title "$white")
+    [ "$share" -ge 3 ] && break
+    sleep 0.1
+  done
+  [ "$share" -ge 3 ] || fail "the title never showed its words"
+  keys space
+  shot_until board "$grey" -ge 40 "no board after the title"
+}
+
+# Waits until the title has shown $1 new pictures since now: every key sent before has then
+# been seen by the game, which takes in the window's events before each picture.
+title_moves_on() {
+  local n=0 last
+  shot moving
+  last=$(md5sum <"$out/moving.png")
+  for _ in $(seq "$patience"); do
+    shot moving
+    local now
+    now=$(md5sum <"$out/moving.png")
+    if [ "$now" != "$last" ]; then
+      n=$((n + 1))
+      last=$now
+      [ "$n" -ge "$1" ] && return 0
+    fi
+    sleep 0.1
+  done
+  fail "the title stopped moving"
+}
+
+# True while the game has its recording open, that is, while its sound device is open: it
+# closes after a second of silence, and the next tone opens it again with a new recording.
+recording() { ls -l "/proc/$pid/fd" 2>/dev/null | grep -q "$out/audio.raw"; }
+
+# Waits for the sound device to close, so that what is recorded from the next tone on is that
+# tone's and what follows alone.
+wait_silent() {
+  for _ in $(seq "$patience"); do
+    recording || return 0
+    sleep 0.1
+  done
+  fail "the sound device never closed"
+}
+
+# Esc with the sound device closed; the recording then holds the Esc jingle alone.
+press_escape() {
+  wait_silent
+  rm -f "$out/audio.raw"
+  keys Escape
+  wait_exit
+}
+
+# Waits for the game to end, which must be with exit code 0.
 wait_exit() {
-  for _ in $(seq 100); do
+  for _ in $(seq "$patience"); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
   if kill -0 "$pid" 2>/dev/null; then
     kill "$pid"
-    fail "the game still ran 10 s after Esc"
+    fail "the game still ran a minute after Esc"
   fi
   wait "$pid"
   local code=$?

@@ -11,33 +11,23 @@ mkdir -p "$out"
 source "$(dirname "$0")/game.sh"
 
 start_game
-# The share of the picture in the help window's red, in percent.
-red_share() { colour_share "$1" 'rgb(170,0,0)'; }
-
-# The title: one key ends the growing ellipses, the next the scattered words. The computer's
-# turn follows at once; the human's keys then move the cursor and open and close the help.
-sleep 0.5
-keys space
-keys space
-sleep 1
-keys Right Left Up Down Home End
-shot before-help
-keys F1
-shot help
+# The title; the computer's turn follows at once, then the human's keys move the cursor and
+# open and close the help. The keys queue up; the help's red shows once all before it are
+# done, and its going shows that the key closing it was read.
+to_board
+keys Right Left Up Down Home End F1
+shot_until help "$red" -ge 15 "F1 showed no help window"
 keys a
-shot after-help
-[ "$(red_share help)" -ge 15 ] || fail "F1 showed no help window (red: $(red_share help) %)"
-[ "$(red_share before-help)" -le 5 ] || fail "red all over before F1 ($(red_share before-help) %)"
+shot_until before-help "$red" -le 5 "the help window stayed after a key"
+# Once more, from a board that is settled: the game waits for a key.
+keys F1
+shot_until help "$red" -ge 15 "F1 showed no help window the second time"
+keys a
+shot_until after-help "$red" -le 5 "the help window stayed after a key the second time"
 diff=$(compare -metric AE "$out/before-help.png" "$out/after-help.png" "$out/help-diff.png" 2>&1)
 [ "$diff" = 0 ] || fail "the board differs in $diff pixels after the help closed (see $out)"
-# Once the speaker has been idle for a second it closes, and the next sound opens it again and
-# starts a new recording: so what is recorded from here on is Esc's alone.
-sleep 1.5
-rm -f "$out/audio.raw"
-keys Escape
 
-wait_exit
-
+press_escape
 if [ ! -s "$out/audio.raw" ]; then
   fail "no sound recorded"
 else

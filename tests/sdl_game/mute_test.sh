@@ -14,30 +14,10 @@ rate=48000
 # Milliseconds of 16-bit mono samples in a recording.
 length_ms() { echo $(($(stat -c %s "$1") * 1000 / (2 * rate))); }
 
-# The share of the window's picture in the board's grey, in percent.
-grey_share() {
-  shot "$1"
-  colour_share "$1" 'rgb(170,170,170)'
-}
-
-# Waits for the game to end after Esc; the recording then holds the Esc jingle alone, as
-# the sound device closes after a second of silence and the next tone starts a new file.
+# Esc, then the recording of its jingle kept as $1.raw.
 quit() {
-  sleep 1.5
-  rm -f "$out/audio.raw"
-  keys Escape
-  wait_exit
+  press_escape
   mv "$out/audio.raw" "$out/$1.raw" 2>/dev/null || fail "$1: nothing recorded"
-}
-
-# Ends the title: a key stops the circles, the next the words, unless the circles were done.
-to_board() {
-  for _ in 1 2 3; do
-    keys space
-    sleep 0.5
-    [ "$(grey_share board)" -ge 40 ] && return
-  done
-  fail "no board after the title"
 }
 
 # Heard tones as "start length hz" lines.
@@ -46,10 +26,12 @@ heard() { python3 "$tones" "$1"; }
 # 1. Sound on at the start. Ctrl+M twice during the title: off and on again, and two keys that
 # the game saw would have ended the title. Then off for the Esc jingle.
 start_game
-sleep 1
 keys ctrl+m ctrl+m
-# The title shows a few grey words at most; the board is at least 40 % grey.
-[ "$(grey_share title)" -lt 25 ] || fail "Ctrl+M reached the game: the title ended"
+# Two pictures later the game has taken in both keys; the title shows a few grey words at
+# most, the board at least 40 % grey.
+title_moves_on 2
+shot title
+[ "$(colour_share title "$grey")" -lt 25 ] || fail "Ctrl+M reached the game: the title ended"
 to_board
 keys ctrl+m
 quit muted
@@ -57,10 +39,10 @@ quit muted
 
 # 2. --mute: silent from the start; Ctrl+M brings the Esc jingle back.
 start_game --mute
-sleep 1
 to_board
-sleep 1.5
-# The title's rising tones and the dice so far, recorded while muted.
+# The title's rising tones and the dice so far, all recorded while muted, once the device has
+# closed on the silence after them.
+wait_silent
 cp "$out/audio.raw" "$out/title.raw" 2>/dev/null || fail "--mute: nothing recorded"
 [ -z "$(heard "$out/title.raw")" ] || fail "--mute, yet heard: $(heard "$out/title.raw")"
 keys ctrl+m

@@ -7,8 +7,9 @@ stamp=node_modules/.installed-lock.json
 if cmp -s package-lock.json "$stamp"; then
   exit 0
 fi
-if ! command -v npm >/dev/null; then
-  echo "npm is missing: scripts/install-deps.sh test installs it" >&2
+if ! command -v npm >/dev/null || ! command -v node >/dev/null; then
+  echo "FAIL: node or npm not found (packages nodejs, npm); scripts/install-deps.sh test" \
+    "installs what the tests use" >&2
   exit 1
 fi
 npm ci --no-audit --no-fund --loglevel=error

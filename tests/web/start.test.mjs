@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
 import {canvasDifference, isShown, openGame, pageScreen, pageText, pressAndSettle,
-        simScreen, startGame, tones, waitInPage} from './support/game.mjs';
+        simScreen, startGame, tones, waitForTones, waitInPage} from './support/game.mjs';
 import {describeTones} from './support/tones.mjs';
 import {useBrowser} from './support/session.mjs';
 
@@ -30,9 +30,10 @@ test('start screen, title with its tones, then the board', async () => {
   // all at once would have no length.
   await waitInPage(page, () => window.__zemmatAudio.some((e) => e.what === 'freq' &&
                                                                e.value === 600),
-                   'the title tones up to 600 Hz', 30000);
-  await sleep(500);
-  const heard = await tones(page);
+                   'the title tones up to 600 Hz');
+  // The silence after the last ellipse follows in the same frame or the next.
+  const heard = await waitForTones(page, (t) => t.length > 0 && t.at(-1).end !== null,
+                                   'the title tone to stop');
   const expected = Array.from({length: 20}, (_, i) => 30 * (i + 1));
   assert.deepEqual(heard.map((t) => t.hz), expected, `title tones:\n${describeTones(heard)}`);
   assert.ok(heard.at(-1).end !== null, 'the last title tone never stops');
@@ -43,9 +44,11 @@ test('start screen, title with its tones, then the board', async () => {
 
   // The scattered words keep changing the screen until a key.
   const first = await pageScreen(page);
-  await sleep(400);
+  await waitInPage(page, (before) => {
+    const now = window.zemmat.screen();
+    return now.some((v, i) => v !== before[i]);
+  }, 'the title to animate', undefined, Array.from(first));
   const second = await pageScreen(page);
-  assert.ok(first.some((v, i) => v !== second[i]), 'the title does not animate');
   assert.ok(new Set(second).size > 3, 'the title screen is nearly empty');
 
   // One key ends the words; the computer plays its first turn and the human's key is awaited.

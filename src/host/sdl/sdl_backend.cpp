@@ -156,17 +156,39 @@ struct SdlBackend::Impl : Presenter::Output {
     if (x11 == nullptr || !x11->Size(&window_w, &window_h)) window_w = window_h = 0;
   }
 
+  // The program's clock: the real one, held back after a delay that woke late by as much as
+  // it was late (kMaxLagUs at most), so the tone after the delay is stamped where the delay
+  // ended and a jingle keeps its lengths however late a loaded machine wakes the program. Under
+  // a heavy load it keeps the real pace, no further behind; a key read ends any timing and
+  // catches up.
+  int64_t lag_us = 0;
+  int64_t ProgramUs() const { return NowUs() - lag_us; }
+
   // Presenter::Output. The window is repainted at the size it really has, from a plain buffer
   // in memory: no renderer, no GPU, the same pixels on every machine.
-  uint64_t Now() override { return SDL_GetTicks64(); }
+  uint64_t Now() override { return static_cast<uint64_t>(ProgramUs() / 1000); }
 
   // One plain sleep holds back a present that comes sooner than a frame after the last. The
   // window's events wait for the key test or the wait that follows every present (see
   // PresentIfChanged's callers): taking them here as well cost a second look at the event
   // queue in every frame of the title.
   void PaceUntil(uint64_t ms) override {
-    const uint64_t now = SDL_GetTicks64();
+    const uint64_t now = Now();
     if (now < ms) SDL_Delay(static_cast<Uint32>(ms - now));
+  }
+
+  // Sleeps until `ms` on the program's clock, handling window events.
+  void Sleep(uint64_t ms) {
+    const int64_t deadline_us = static_cast<int64_t>(ms) * 1000;
+    const int64_t left_us = deadline_us - ProgramUs();
+    if (left_us > 0) {
+      // SDL's ticks count whole ms from a moment of their own: one more, so the wait never
+      // ends before the deadline; the lag below absorbs the rest.
+      WaitUntil(SDL_GetTicks64() + static_cast<uint64_t>((left_us + 999) / 1000) + 1, false);
+    } else {
+      WaitUntil(0, false);
+    }
+    lag_us = std::clamp<int64_t>(NowUs() - deadline_us, 0, kMaxLagUs);
   }
 
   void Size(int& w, int& h) override {
@@ -328,16 +350,17 @@ bool SdlBackend::KeyWaiting() {
 
 KeyCode SdlBackend::ReadKey() {
   impl_->WaitUntil(kForever, true);
+  impl_->lag_us = 0;
   const KeyCode key = impl_->keys.front();
   impl_->keys.pop_front();
   return key;
 }
 
 void SdlBackend::SleepMs(uint32_t ms, bool after_present) {
-  impl_->WaitUntil(impl_->presenter.DelayStart(after_present) + ms, false);
+  impl_->Sleep(impl_->presenter.DelayStart(after_present) + ms);
 }
 
-void SdlBackend::Speaker(uint32_t hz) { impl_->speaker.Tone(hz); }
+void SdlBackend::Speaker(uint32_t hz) { impl_->speaker.Tone(hz, impl_->ProgramUs()); }
 
 uint64_t SdlBackend::ClockSeed() {
   return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());

@@ -15,13 +15,15 @@ constexpr int kRate = 48000;
 // milliseconds (10), so that a driver pacing itself by a millisecond timer (SDL's disk writer)
 // keeps the true rate instead of running ahead and stretching the tones it records.
 constexpr int kBufferSamples = 480;
-// A change is placed one buffer plus a margin for the audio thread's jitter after its time
-// stamp (15 ms); the device's own buffering comes on top.
-constexpr int64_t kLatencyUs = int64_t{kBufferSamples} * 1'000'000 / kRate + 5'000;
+// A change is placed one buffer plus a margin after its time stamp (30 ms); the device's own
+// buffering comes on top. The margin covers the audio thread's jitter and the most the
+// program's clock may lag the real one (kMaxLagUs), so a change stamped in the past still
+// reaches its buffer in time.
+constexpr int64_t kLatencyUs = int64_t{kBufferSamples} * 1'000'000 / kRate + kMaxLagUs;
 constexpr uint64_t kIdleCloseMs = 1000;
 // Enough for a change made just before the end to reach a buffer: the latency, a buffer, and
-// room for a device that was late with its first buffer.
-constexpr uint64_t kFinishMs = 60;
+// room for a device that a loaded machine has left behind. A drained queue ends it sooner.
+constexpr uint64_t kFinishMs = 500;
 
 void Callback(void* user, Uint8* stream, int len) {
   static_cast<ToneGenerator*>(user)->Fill(reinterpret_cast<int16_t*>(stream),
@@ -45,9 +47,8 @@ void SdlSpeaker::OpenSoon() {
   if (device_ == 0 && !broken_) wanted_ = true;
 }
 
-void SdlSpeaker::Tone(uint32_t hz) {
+void SdlSpeaker::Tone(uint32_t hz, int64_t at) {
   if (broken_ || hz == hz_) return;
-  const int64_t at = NowUs();  // before any reopen, so the tone keeps its full length
   hz_ = hz;
   if (hz == 0) silent_since_ms_ = SDL_GetTicks64();
   if (device_ == 0 && !wanted_) {

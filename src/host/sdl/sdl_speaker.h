@@ -20,9 +20,10 @@ class SdlSpeaker {
   // Asks for the device at the next Update: on a machine without sound the one line on
   // stderr that says so comes at once, not with the first tone.
   void OpenSoon();
-  // Starts a tone of `hz`, or silence for 0, time-stamped now. When the device is shut it
-  // opens at the next Update, and the tone still starts at its time stamp.
-  void Tone(uint32_t hz);
+  // Starts a tone of `hz`, or silence for 0, from `at_us` on the clock of NowUs (the program's
+  // own time, which may lag the real one by a few ms; see the backend's delays). When the device
+  // is shut it opens at the next Update, and the tone still starts at its time stamp.
+  void Tone(uint32_t hz, int64_t at_us);
   // Muted, the speaker plays silence in place of its tones but otherwise behaves the same:
   // the device opens and closes as before and nothing waits any shorter.
   void SetMuted(bool muted);
@@ -32,7 +33,8 @@ class SdlSpeaker {
   void Update();
   // When Update next has something to do (SDL ticks in ms), or UINT64_MAX.
   uint64_t IdleDeadlineMs() const;
-  // Lets what is queued play out, for a few tens of ms at most, then shuts the device down.
+  // Lets what is queued play out, for half a second at most (a device that a loaded machine
+  // has left behind), then shuts the device down.
   void Finish();
   void Close();
 
@@ -52,5 +54,9 @@ class SdlSpeaker {
 
 // Microseconds on the clock the speaker stamps its changes with.
 int64_t NowUs();
+
+// The most a tone change may be stamped before the moment it is made and still land exactly:
+// how far the program's clock may fall behind NowUs.
+inline constexpr int64_t kMaxLagUs = 20'000;
 
 }  // namespace zm

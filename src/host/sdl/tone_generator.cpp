@@ -8,8 +8,10 @@ namespace {
 constexpr int64_t kMicro = 1'000'000;
 constexpr int64_t kRampUs = 1'500;
 // How far the clock mapping may drift towards more latency (a stalled device, a slow first
-// buffer) before it is pulled back.
+// buffer) before it is pulled back: in silence, where the pull cannot be heard, and inside a
+// tone only when far off, since it moves the tone's end and so changes its length.
 constexpr int64_t kSlackUs = 40'000;
+constexpr int64_t kToneSlackUs = 400'000;
 }  // namespace
 
 ToneGenerator::ToneGenerator(int rate, int64_t latency_us)
@@ -78,7 +80,10 @@ void ToneGenerator::Fill(int16_t* out, int n, int64_t now_us) {
     // needed so that every change reaches its buffer in time; much more is needless delay.
     const int64_t lead = now_us - anchor_us_ - position_ * kMicro / rate_;
     const int64_t buffer_us = int64_t{n} * kMicro / rate_;
-    if (lead < buffer_us || lead > latency_us_ + kSlackUs) Anchor(now_us);
+    const bool silent = !on_ && gain_ == 0;
+    if (lead < buffer_us || lead > latency_us_ + (silent ? kSlackUs : kToneSlackUs)) {
+      Anchor(now_us);
+    }
   }
 
   const uint32_t head = head_.load(std::memory_order_acquire);

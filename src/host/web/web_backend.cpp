@@ -72,7 +72,7 @@ namespace {
 constexpr size_t kKeyQueue = 15;
 // How far the program's clock may fall behind performance.now(). Less than the page places
 // tone changes ahead of the audio clock, so a change is never scheduled in the past.
-constexpr double kMaxLagMs = 15;
+constexpr double kMaxLagMs = 25;
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* backend) {
   PageKey press;

@@ -12,6 +12,10 @@ export const kChromium = process.env.ZEMMAT_CHROMIUM || '/usr/bin/chromium';
 // instead leaves ResizeObserver's device-pixel sizes at CSS pixels). Puppeteer mutes the
 // sound unless `sound`; the tests need none, they record what the page schedules.
 export async function launchBrowser({scale = 1, sound = false} = {}) {
+  if (!fs.existsSync(kChromium)) {
+    throw new Error(`${kChromium} not found (package chromium); scripts/install-deps.sh test ` +
+                    'installs what the tests use');
+  }
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zemmat-chromium-'));
   const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
                 '--disable-sync', '--no-first-run', '--no-default-browser-check'];

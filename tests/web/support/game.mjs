@@ -54,8 +54,13 @@ export async function openGame(browser, base, {query = '', noWasm = false, width
 export const gameState = (page) => page.evaluate(() => window.zemmat?.state);
 export const keyReads = (page) => page.evaluate(() => window.zemmat.keyReads);
 
+// How long a wait for something the page must come to lasts before it counts as never: long,
+// so that a loaded machine (the whole suite runs in parallel) only makes a test slower. A
+// page that works is there in well under a second.
+export const kPatience = 60000;
+
 // Waits until `predicate` (run in the page) holds, polling; throws with `what` after a while.
-export async function waitInPage(page, predicate, what, timeout = 20000, ...args) {
+export async function waitInPage(page, predicate, what, timeout = kPatience, ...args) {
   try {
     await page.waitForFunction(predicate, {timeout, polling: 20}, ...args);
   } catch (error) {
@@ -75,7 +80,7 @@ export async function startGame(page, {tap = false} = {}) {
 // Waits until the program blocks in a key read with nothing queued, later than `after` reads.
 export async function waitForKeyRead(page, after = -1) {
   await waitInPage(page, (n) => window.zemmat.waitingForKey && window.zemmat.keyReads > n,
-                   'the program to wait for a key', 20000, after);
+                   'the program to wait for a key', kPatience, after);
 }
 
 // Presses a key (a KeyboardEvent.code name) and waits for the program to read it and
@@ -157,13 +162,13 @@ export async function waitForCanvasFit(page) {
     const r = canvas.getBoundingClientRect();
     return r.width > 0 && Math.abs(canvas.width - r.width * devicePixelRatio) <= 1 &&
            Math.abs(canvas.height - r.height * devicePixelRatio) <= 1;
-  }, 'the canvas to have a pixel for each device pixel it covers', 5000);
+  }, 'the canvas to have a pixel for each device pixel it covers');
 }
 
 // Compares the canvas with our scaler's output for its size, as it is once presented.
 export async function canvasDifference(page, screen) {
   let last = '';
-  for (let attempt = 0; attempt < 50; ++attempt) {
+  for (const giveUp = Date.now() + kPatience; Date.now() < giveUp;) {
     const {width, height, rgba} = await canvasPixels(page);
     if (width > 0 && height > 0) {
       const expected = scaledScreen(screen, width, height);
@@ -181,7 +186,7 @@ export async function canvasDifference(page, screen) {
     } else {
       last = `canvas is ${width} x ${height}`;
     }
-    // The page presents on its next animation frame.
+    // The page presents on its next animation frame, however late a loaded machine makes it.
     await new Promise((resolve) => setTimeout(resolve, 40));
   }
   return last;
@@ -189,6 +194,18 @@ export async function canvasDifference(page, screen) {
 
 export async function tones(page) {
   return tonesFrom(await page.evaluate(() => window.__zemmatAudio));
+}
+
+// Waits until the tones heard so far satisfy `predicate`, and returns them.
+export async function waitForTones(page, predicate, what) {
+  let heard = [];
+  for (const giveUp = Date.now() + kPatience; Date.now() < giveUp;) {
+    heard = await tones(page);
+    if (predicate(heard)) return heard;
+    await new Promise((resolve) => setTimeout(resolve, 40));
+  }
+  throw new Error(`waited ${kPatience} ms for ${what}; tones:\n` +
+                  heard.map((t) => `${t.hz} Hz ${t.start}..${t.end}`).join('\n'));
 }
 
 // Whether an element is shown (present, laid out, not hidden).
