@@ -4,16 +4,9 @@
 #   deb_test.sh BUILD_DIR VERSION
 set -u
 build=$1 version=$2
-source "$(dirname "$0")/../support/require.sh"
+source "$(dirname "$0")/../support/script.sh"
 require cpack cmake dpkg-deb dpkg dpkg-shlibdeps dpkg-dev file file
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+temp_dir out
 
 if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.log" 2>&1; then
   cat "$out/cpack.log"

@@ -6,16 +6,9 @@
 #   install_test.sh BUILD_DIR SOURCE_DIR VERSION
 set -u
 build=$1 src=$2 version=$3
-source "$(dirname "$0")/../support/require.sh"
+source "$(dirname "$0")/../support/script.sh"
 require desktop-file-validate desktop-file-utils appstreamcli appstream man man-db
-dest=$(mktemp -d)
-trap 'rm -rf "$dest"' EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+temp_dir dest
 
 prefix=/usr/local
 root=$dest$prefix
