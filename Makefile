@@ -8,8 +8,8 @@
 #                 server, sound recording or package tools (ctest label "check")
 # make bench      install what is missing, build the benchmarks in Release, run them all
 # make fuzz       build the fuzz target with clang and fuzz for FUZZ_SECONDS (an hour by default)
-# make web        install what is missing, build the page into build/web (index.html,
-#                 zemmat.js, zemmat.wasm): a static folder any web server can serve
+# make web        install what is missing, build the page into build/web (index.html, lang.js,
+#                 howto.js, zemmat.js, zemmat.wasm): a static folder any web server can serve
 # make serve      build the page and serve it on http://localhost:WEB_PORT/ (8000 by default)
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 3600

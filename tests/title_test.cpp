@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/cp866.h"
+#include "shell/language.h"
 #include "support/board_fixture.h"
 #include "support/golden.h"
 
@@ -159,6 +160,27 @@ TEST_F(Title, TitleInWhiteGothicThenWords) {
   }
   EXPECT_GT(title, 500);
   EXPECT_GT(white * 10, title * 6);
+}
+
+// In English the words that would be Cyrillic are written in Latin letters, from the same
+// draws, so the generator leaves the title where it would have left it in Russian.
+TEST_F(Title, InEnglishOnlyTheLatinNameFromTheSameDraws) {
+  const int words = 40;
+  std::vector<uint32_t> next;
+  std::vector<Pixels> pictures;
+  for (const Language language : {Language::kRussian, Language::kEnglish}) {
+    ResetGraphics();
+    SetTextLanguage(language);
+    ScriptKeys(backend, {{20 + words, ' '}}, 20 + words);
+    RandSeed(8);
+    ShowTitle();
+    next.push_back(Random(1u << 30));
+    pictures.push_back(snapshot);
+  }
+  EXPECT_EQ(next[0], next[1]);
+  EXPECT_EQ(next[0], Replay(8, 20, words).next);
+  EXPECT_FALSE(SamePicture(pictures[0], pictures[1])) << "no Cyrillic word to replace";
+  EXPECT_TRUE(MatchesGolden(TheScreen(), "title_en"));
 }
 
 TEST_F(Title, NewGameShowsTheBoardWithBothHeads) {

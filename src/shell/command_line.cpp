@@ -16,6 +16,20 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       cl.fullscreen = true;
     } else if (arg == "--mute") {
       cl.mute = true;
+    } else if (arg == "--lang" || arg.starts_with("--lang=")) {
+      std::string_view code;
+      if (arg != "--lang") {
+        code = arg.substr(7);
+      } else if (i + 1 < argc) {
+        code = argv[++i];
+      }
+      if (const auto language = LanguageNamed(code)) {
+        cl.language = *language;
+      } else {
+        cl.action = CommandLine::Action::kError;
+        cl.error = code.empty() ? "--lang wants en or ru"
+                                : "--lang wants en or ru, not '" + std::string(code) + "'";
+      }
     } else if (arg.size() > 1 && arg[0] == '-') {
       cl.action = CommandLine::Action::kError;
       cl.error = "unknown option '" + std::string(arg) + "'";
@@ -29,13 +43,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string Usage() {
-  return "Usage: zemmat [--fullscreen] [--mute]\n"
+  return "Usage: zemmat [--fullscreen] [--mute] [--lang en|ru]\n"
          "       zemmat --help | --version\n"
          "Long backgammon against the computer.\n"
          "\n"
          "Options:\n"
          "  --fullscreen  start in full screen\n"
          "  --mute        start with the sound off\n"
+         "  --lang LANG   the game's texts in English (en) or in Russian (ru, the default)\n"
          "  --help        show this help and exit\n"
          "  --version     show the version and exit\n"
          "\n"

@@ -52,7 +52,7 @@ page=$root/share/man/man6/zemmat.6
 warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "man warns: $warnings"
 text=$(MANWIDTH=80 man -l "$page" 2>/dev/null)
-for word in --fullscreen --mute --help --version Ctrl+M Alt+Enter Esc F1 F9 SDL_AUDIODRIVER \
+for word in --fullscreen --mute --lang --help --version Ctrl+M Alt+Enter Esc F1 F9 SDL_AUDIODRIVER \
   'EXIT STATUS' "zemmat $version"; do
   grep -qF -- "$word" <<<"$text" || fail "the manual page does not mention $word"
 done

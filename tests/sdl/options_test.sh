@@ -19,9 +19,9 @@ run() {
 run --help
 [ "$code" = 0 ] || fail "--help: exit code $code"
 [ -z "$stderr" ] || fail "--help wrote to stderr: $stderr"
-[ "$(head -n 1 <<<"$stdout")" = "Usage: zemmat [--fullscreen] [--mute]" ] ||
+[ "$(head -n 1 <<<"$stdout")" = "Usage: zemmat [--fullscreen] [--mute] [--lang en|ru]" ] ||
   fail "--help starts: $(head -n 1 <<<"$stdout")"
-for word in --fullscreen --mute --help --version Space Tab F1 F9 Esc Alt+Enter Ctrl+M; do
+for word in --fullscreen --mute --lang --help --version Space Tab F1 F9 Esc Alt+Enter Ctrl+M; do
   grep -qF -- "$word" <<<"$stdout" || fail "--help does not mention $word"
 done
 usage=$stdout
@@ -45,6 +45,11 @@ done <<'CASES'
 stray|zemmat: unexpected argument 'stray'
 --mute extra|zemmat: unexpected argument 'extra'
 --fullscreen --mute -x --help|zemmat: unknown option '-x'
+--lang de|zemmat: --lang wants en or ru, not 'de'
+--lang=EN|zemmat: --lang wants en or ru, not 'EN'
+--lang|zemmat: --lang wants en or ru
+--lang=|zemmat: --lang wants en or ru
+--lang en --lang fr|zemmat: --lang wants en or ru, not 'fr'
 CASES
 
 [ "$failures" = 0 ] && echo "--help, --version and wrong command lines behave, no window needed"

@@ -50,6 +50,24 @@ gone-display DISPLAY=:4321
 named-x11 SDL_VIDEODRIVER=x11
 EOF
 
+# The language is the command line's alone: an English locale leaves the console Russian, and
+# --lang en speaks English whatever the locale says, with no Cyrillic anywhere.
+# Runs with an English locale and the arguments given; the first console line must be $1.
+check_language() {
+  local first=$1
+  shift
+  timeout 60 env LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 LANGUAGE=en "$zemmat" "$@" \
+    </dev/null >"$out/stdout4" 2>"$out/stderr4"
+  code=$?
+  [ "$code" = 0 ] || fail "$*: exit code $code"
+  [ "$(cat "$out/stdout4")" = "$(printf '%s\n%s' "$first" '====   Graphics hardware not detected')" ] ||
+    fail "${*:-no arguments}, English locale: console shows: $(cat "$out/stdout4")"
+}
+check_language 'Ошибка при загрузке графического драйвера: '
+check_language 'Error loading the graphics driver: ' --lang en
+grep -qP '[\x{0400}-\x{04FF}]' "$out/stdout4" "$out/stderr4" &&
+  fail "--lang en: Cyrillic on the console: $(cat "$out/stdout4" "$out/stderr4")"
+
 # A driver that draws nowhere is the user's choice once named: the game then runs (and is
 # ended here after two seconds) instead of giving up.
 timeout 2 env SDL_VIDEODRIVER=offscreen "$zemmat" </dev/null \

@@ -45,8 +45,9 @@ std::vector<std::string> Words(const std::string& text) {
 }  // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
-  static const std::set<std::string> kOptions = {"--games", "--seed",  "--human", "--keys",
-                                                 "--dice",  "--trace", "--png",   "--max-rounds"};
+  static const std::set<std::string> kOptions = {"--games", "--seed",       "--human",
+                                                 "--keys",  "--dice",       "--trace",
+                                                 "--png",   "--max-rounds", "--lang"};
   Options o;
   std::set<std::string> given;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -114,6 +115,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (opt == "--max-rounds") {
       if (!ParseNumber(opt, value, 1, 1000000, n, error)) return std::nullopt;
       o.max_rounds = static_cast<int>(n);
+    } else if (opt == "--lang") {
+      const std::optional<Language> language = LanguageNamed(value);
+      if (!language) {
+        error = "--lang wants en or ru, not '" + value + "'";
+        return std::nullopt;
+      }
+      o.language = *language;
     } else if (opt == "--trace") {
       if (value.empty()) {
         error = "--trace wants a file name or -";
@@ -158,6 +166,7 @@ Summary Run(const Options& options, std::ostream* trace) {
     }
     SetBackend(&backend);
     SetObserver(&watcher);
+    SetTextLanguage(options.language);
     Game = GameState{};
     ResetGraphics();
 

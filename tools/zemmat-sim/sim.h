@@ -13,6 +13,7 @@
 
 #include "host/key_names.h"  // the key names of --keys
 #include "platform/backend.h"
+#include "shell/language.h"
 
 namespace zm::sim {
 
@@ -29,6 +30,7 @@ struct Options {
   int max_rounds = 1000;
   std::string trace_path;  // "" none, "-" stdout
   std::string png_path;    // "" none
+  Language language = Language::kRussian;
   bool signature = false;  // print the signatures of the fixed games instead of playing
   bool help = false;       // print the usage instead of playing
 };

@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     case zm::CommandLine::Action::kPlay:
       break;
   }
+  zm::SetTextLanguage(cl.language);
   zm::SdlOptions options;
   options.fullscreen = cl.fullscreen;
   options.mute = cl.mute;

@@ -1,5 +1,6 @@
 // The program in a web page. The page passes the values of its address's ?seed= and ?keys= as
-// the arguments "seed=..." and "keys=...", read as the runner reads --seed and --keys.
+// the arguments "seed=..." and "keys=...", read as the runner reads --seed and --keys, and the
+// language chosen on its start screen as "lang=en" or "lang=ru".
 #include <emscripten.h>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "host/key_names.h"
 #include "host/web/web_backend.h"
 #include "platform/screen.h"
+#include "shell/language.h"
 #include "shell/shell.h"
 
 // clang-format off
@@ -31,6 +33,12 @@ zm::WebOptions ReadArguments(int argc, char** argv) {
       } else {
         problem = "?seed= wants a whole number from 0 to " + std::to_string(UINT64_MAX) +
                   ", not '" + std::string(value) + "'";
+      }
+    } else if (arg.starts_with("lang=")) {
+      if (const auto language = zm::LanguageNamed(arg.substr(5))) {
+        zm::SetTextLanguage(*language);
+      } else {
+        problem = "lang= wants en or ru, not '" + std::string(arg.substr(5)) + "'";
       }
     } else if (arg.starts_with("keys=")) {
       std::string bad;
