@@ -57,6 +57,8 @@ test_needs() {
   need fn imagemagick imagemagick ImageMagick imagemagick ImageMagick imagemagick
   need cmd python3 python3 python3 python python3 python
   need cmd clang++ clang clang clang clang llvm
+  # CI checks the layout of the sources with it.
+  need cmd clang-format clang-format clang-tools-extra clang clang-tools clang-format
   # libclang-rt-dev follows Debian's default clang, whatever its version.
   need fn libfuzzer libclang-rt-dev compiler-rt compiler-rt compiler-rt llvm
   need cmd desktop-file-validate desktop-file-utils desktop-file-utils desktop-file-utils \

@@ -39,15 +39,6 @@ TEST(SimOptions, ParsesEveryOption) {
   EXPECT_EQ(o->language, Language::kEnglish);
 }
 
-TEST(SimOptions, KeyNames) {
-  const std::pair<const char*, KeyCode> cases[] = {
-      {"esc", 27},   {"tab", 9},     {"enter", 13},   {"f10", kExtendedKey | 68},
-      {"up", 0x148}, {"end", 0x14F}, {"home", 0x147}, {"7", '7'}};
-  for (const auto& [name, key] : cases) EXPECT_EQ(ParseKeyName(name), key) << name;
-  for (const char* bad : {"f11", "f0", "f01", "ctrl", "", "ab"})
-    EXPECT_FALSE(ParseKeyName(bad)) << bad;
-}
-
 TEST(SimOptions, RefusesBadValuesWithAMessage) {
   const std::vector<std::vector<std::string>> bad = {
       {"--keys", "space jump"}, {"--dice", "70"}, {"--dice", "5"},      {"--dice", "123"},

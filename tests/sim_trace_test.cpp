@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "host/headless/headless_backend.h"
 #include "platform/backend.h"
-#include "platform/headless/headless_backend.h"
 #include "platform/system.h"
 #include "rules/game_state.h"
 #include "sim.h"

@@ -103,7 +103,7 @@ TEST_F(Title, KeysEndEachPhaseOneCharacterAtATime) {
     const uint32_t next = Random(1u << 30);
     EXPECT_EQ(next, Replay(99, c.ellipses, c.words).next);
     EXPECT_EQ(Hz(b), RisingTones(c.ellipses));
-    b.SleepMs(50);
+    b.SleepMs(50, false);
     EXPECT_EQ(b.Tones().back().length_ms, 0u) << "the tone must stop before the title";
     b.key_source = [](bool) -> std::optional<KeyCode> { return std::nullopt; };
     if (c.left_waiting < 0) {

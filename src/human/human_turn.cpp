@@ -1,7 +1,7 @@
 #include "draw/draw.h"
 #include "human/human.h"
-#include "platform/backend.h"
 #include "platform/graph.h"
+#include "platform/keys.h"
 #include "platform/system.h"
 #include "rules/game_state.h"
 #include "rules/rules.h"

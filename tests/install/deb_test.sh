@@ -8,17 +8,10 @@
 #   deb_test.sh SOURCE_DIR VERSION
 set -u
 src=$1 version=$2
-source "$(dirname "$0")/../support/require.sh"
+source "$(dirname "$0")/../support/script.sh"
 require cpack cmake dpkg-deb dpkg dpkg-shlibdeps dpkg-dev dpkg-buildflags dpkg-dev lintian lintian
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+temp_dir out
 build=$out/build
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 if ! "$src/scripts/build-deb.sh" "$build" 2 >"$out/build.log" 2>&1; then
   tail -n 40 "$out/build.log"

@@ -7,14 +7,8 @@
 #   deps_test.sh INSTALL_DEPS_SH
 set -u
 script=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/../support/script.sh"
+temp_dir tmp
 
 mkdir "$tmp/bin"
 IFS=: read -r -a dirs <<<"$PATH"

@@ -12,19 +12,12 @@
 #   install_test.sh BUILD_DIR SOURCE_DIR VERSION
 set -u
 build=$1 src=$2 version=$3
-source "$(dirname "$0")/../support/require.sh"
+source "$(dirname "$0")/../support/script.sh"
 require desktop-file-validate desktop-file-utils appstreamcli appstream man man-db file file
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+temp_dir tmp
 install_sh=$src/scripts/install.sh
 uninstall_sh=$src/scripts/uninstall.sh
 app=io.github.zemmat.Zemmat
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # Every path under a folder, files and folders, relative to it, sorted.
 tree() { (cd "$1" && find . -mindepth 1 | sed 's|^\./||' | LC_ALL=C sort); }

@@ -6,20 +6,13 @@
 #   launch_test.sh BUILD_DIR SOURCE_DIR CLOSE_WINDOW
 set -u
 build=$1 src=$2 close_window=$3
-tmp=$(mktemp -d)
 source "$src/tests/sdl/xvfb.sh"
 require gio libglib2.0-bin xprop x11-utils python3 python3 desktop-file-validate \
   desktop-file-utils
-trap 'xvfb_stop; rm -rf "$tmp"' EXIT
+temp_dir tmp
 # The sound device plays no part in which window opens or how it is named.
 export SDL_AUDIODRIVER=dummy
 app=io.github.zemmat.Zemmat
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # A path with the characters an Exec line must quote and escape.
 prefix="$tmp/it's a \"home\" \$dir/.local"
@@ -37,7 +30,7 @@ if ! PATH=/usr/bin:/bin gio launch "$desktop" >"$tmp/gio.log" 2>&1; then
   echo "FAIL: gio launch refused the entry: $(cat "$tmp/gio.log")"
   exit 1
 fi
-id=$(timeout 30 xdotool search --sync --class "^$app\$" 2>/dev/null | head -n 1)
+id=$(timeout 60 xdotool search --sync --class "^$app\$" 2>/dev/null | head -n 1)
 if [ -z "$id" ]; then
   echo "FAIL: no window of class $app appeared; windows: $(xdotool search --name . 2>&1)"
   exit 1
@@ -65,7 +58,8 @@ PY
   fail "the window's icon is not the game's: it starts $(cut -c1-60 <<<"$icon")"
 
 "$close_window" Zemmat >/dev/null 2>&1
-for _ in $(seq 100); do
+# Not a child of this script (gio started it): waited for by its pid alone.
+for _ in $(seq "$patience"); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done

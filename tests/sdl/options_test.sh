@@ -4,15 +4,9 @@
 #   options_test.sh ZEMMAT VERSION
 set -u
 zemmat=$1 version=$2
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+source "$(dirname "$0")/../support/script.sh"
+temp_dir out
 unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # Runs the program with the arguments given; sets code, stdout and stderr.
 run() {

@@ -6,15 +6,9 @@
 #   start_up_failure.sh ZEMMAT
 set -u
 zemmat=$1
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+source "$(dirname "$0")/../support/script.sh"
+temp_dir out
 unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 expected=$(printf '%s\n%s' 'Ошибка при загрузке графического драйвера: ' \
   '====   Graphics hardware not detected')
@@ -29,17 +23,12 @@ kill -0 "$pid" 2>/dev/null || fail "ended without waiting for Enter"
 printf '\n' >&3
 exec 3>&-
 # However loaded the machine, a minute is far more than the program needs to end.
-for _ in $(seq 600); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  kill "$pid"
-  fail "still running after Enter (no display was noticed?)"
-fi
-wait "$pid"
-code=$?
-[ "$code" = 0 ] || fail "exit code $code after Enter"
+wait_exit "$pid"
+case $code in
+  0) ;;
+  "still running") fail "still running after Enter (no display was noticed?)" ;;
+  *) fail "exit code $code after Enter" ;;
+esac
 [ "$(cat "$out/stdout")" = "$expected" ] || fail "console shows: $(cat "$out/stdout")"
 grep -q 'no display' "$out/stderr" || fail "no reason on stderr: $(cat "$out/stderr")"
 

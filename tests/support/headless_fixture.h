@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "host/headless/headless_backend.h"
 #include "platform/backend.h"
 #include "platform/graph.h"
-#include "platform/headless/headless_backend.h"
 #include "platform/system.h"
 #include "rules/game_state.h"
 #include "shell/language.h"

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "host/headless/headless_backend.h"
 #include "platform/graph.h"
-#include "platform/headless/headless_backend.h"
 #include "platform/screen.h"
 
 namespace zm {

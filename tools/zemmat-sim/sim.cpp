@@ -8,9 +8,9 @@
 #include <sstream>
 #include <streambuf>
 
+#include "host/headless/headless_backend.h"
+#include "host/key_names.h"
 #include "platform/graph.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/key_names.h"
 #include "platform/system.h"
 #include "players.h"
 #include "rules/game_state.h"

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/key_names.h"  // the key names of --keys
 #include "platform/backend.h"
-#include "platform/key_names.h"  // the key names of --keys
 #include "shell/language.h"
 
 namespace zm::sim {

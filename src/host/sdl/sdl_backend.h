@@ -31,8 +31,7 @@ class SdlBackend : public Backend {
   void Present(const Screen& screen) override;
   bool KeyWaiting() override;
   KeyCode ReadKey() override;
-  uint64_t NowMs() override;
-  void SleepMs(uint32_t ms) override;
+  void SleepMs(uint32_t ms, bool after_present) override;
   void Speaker(uint32_t hz) override;
   uint64_t ClockSeed() override;
   void WriteConsoleLine(std::string_view cp866) override;

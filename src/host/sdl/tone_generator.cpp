@@ -1,4 +1,4 @@
-#include "platform/sdl/tone_generator.h"
+#include "host/sdl/tone_generator.h"
 
 #include <algorithm>
 

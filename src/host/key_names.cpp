@@ -1,4 +1,4 @@
-#include "platform/key_names.h"
+#include "host/key_names.h"
 
 #include <algorithm>
 #include <charconv>

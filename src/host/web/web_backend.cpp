@@ -1,4 +1,4 @@
-#include "platform/web/web_backend.h"
+#include "host/web/web_backend.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -7,19 +7,17 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
+#include "host/key_table.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
-#include "platform/key_table.h"
 
 // The page hands the module its canvas and these hooks (see web/index.html):
-//   speaker(hz, ms)   a tone change the program made at `ms` on its own clock (NowMs)
+//   speaker(hz, ms)   a tone change the program made at `ms` on its own clock
 //   keyWait(waiting)  the program blocks in a key read with nothing queued, or stops doing so
 //   keyRead()         the program took a key
 //   end(code)         the program has ended; the module never runs again
-//   fullscreen()      Alt+Enter was pressed
 //   awayMs()          how long the page has been hidden or frozen since it opened, in ms
 
 // A desynchronized canvas sends its frames to the display straight from the page's thread,
@@ -58,8 +56,6 @@ EM_JS(void, JsWakeKeyWait, (), {
 
 EM_JS(void, JsKeyRead, (), { Module['keyRead'](); });
 
-EM_JS(void, JsFullscreen, (), { Module['fullscreen'](); });
-
 EM_JS(double, JsAwayMs, (), { return Module['awayMs'](); });
 
 EM_JS(void, JsLog, (const char* text), { console.log(UTF8ToString(text)); });
@@ -81,96 +77,15 @@ constexpr size_t kKeyQueue = 15;
 // tone changes ahead of the audio clock, so a change is never scheduled in the past.
 constexpr double kMaxLagMs = 25;
 
-// KeyboardEvent.code names the key's position; the table wants its USB usage number.
-struct CodeName {
-  std::string_view code;
-  int usage;
-};
-constexpr CodeName kCodes[] = {
-    {"Enter", usb::kReturn},
-    {"Escape", usb::kEscape},
-    {"Backspace", usb::kBackspace},
-    {"Tab", usb::kTab},
-    {"Space", usb::kSpace},
-    {"Minus", usb::kMinus},
-    {"Equal", usb::kEquals},
-    {"BracketLeft", usb::kLeftBracket},
-    {"BracketRight", usb::kRightBracket},
-    {"Backslash", usb::kBackslash},
-    {"Semicolon", usb::kSemicolon},
-    {"Quote", usb::kApostrophe},
-    {"Backquote", usb::kGrave},
-    {"Comma", usb::kComma},
-    {"Period", usb::kPeriod},
-    {"Slash", usb::kSlash},
-    {"Insert", usb::kInsert},
-    {"Home", usb::kHome},
-    {"PageUp", usb::kPageUp},
-    {"Delete", usb::kDelete},
-    {"End", usb::kEnd},
-    {"PageDown", usb::kPageDown},
-    {"ArrowRight", usb::kRight},
-    {"ArrowLeft", usb::kLeft},
-    {"ArrowDown", usb::kDown},
-    {"ArrowUp", usb::kUp},
-    {"NumpadDivide", usb::kKpDivide},
-    {"NumpadMultiply", usb::kKpMultiply},
-    {"NumpadSubtract", usb::kKpMinus},
-    {"NumpadAdd", usb::kKpPlus},
-    {"NumpadEnter", usb::kKpEnter},
-    {"NumpadDecimal", usb::kKpPeriod},
-    {"IntlBackslash", usb::kNonUsBackslash},
-};
-
-// The number after `prefix` in `code` ("F" "12", "Digit" "0"), or -1.
-int NumberAfter(std::string_view code, std::string_view prefix) {
-  if (!code.starts_with(prefix) || code.size() == prefix.size() || code.size() > prefix.size() + 2)
-    return -1;
-  int n = 0;
-  for (const char c : code.substr(prefix.size())) {
-    if (c < '0' || c > '9') return -1;
-    n = n * 10 + (c - '0');
-  }
-  return n;
-}
-
-// The USB usage number of the key at `code`, or 0 for a key the table does not know.
-int UsageOf(std::string_view code) {
-  if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z')
-    return usb::kA + (code[3] - 'A');
-  if (const int d = NumberAfter(code, "Digit"); d >= 0 && d <= 9)
-    return d == 0 ? usb::k0 : usb::k1 + d - 1;
-  if (const int f = NumberAfter(code, "F"); f >= 1 && f <= 12) return usb::kF1 + f - 1;
-  if (const int d = NumberAfter(code, "Numpad"); d >= 0 && d <= 9)
-    return d == 0 ? usb::kKp0 : usb::kKp1 + d - 1;
-  for (const CodeName& c : kCodes) {
-    if (c.code == code) return c.usage;
-  }
-  return 0;
-}
-
-// The case of the letter the layout typed (KeyboardEvent.key): 1 capital, -1 small, 0 not a
-// Latin or Cyrillic letter. The event does not tell Caps Lock apart, but the letter does.
-int LetterCase(std::string_view key) {
-  const auto b = [&](size_t i) { return static_cast<unsigned char>(key[i]); };
-  if (key.size() == 1) {
-    if (b(0) >= 'A' && b(0) <= 'Z') return 1;
-    if (b(0) >= 'a' && b(0) <= 'z') return -1;
-  } else if (key.size() == 2) {  // UTF-8 of А..Я and Ё, а..я and ё
-    if ((b(0) == 0xD0 && b(1) >= 0x90 && b(1) <= 0xAF) || (b(0) == 0xD0 && b(1) == 0x81)) return 1;
-    if ((b(0) == 0xD0 && b(1) >= 0xB0) || (b(0) == 0xD1 && (b(1) <= 0x8F || b(1) == 0x91)))
-      return -1;
-  }
-  return 0;
-}
-
-bool IsKeypadDigit(int usage) {
-  return (usage >= usb::kKp1 && usage <= usb::kKp0) || usage == usb::kKpPeriod;
-}
-
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* backend) {
-  return static_cast<WebBackend*>(backend)->OnKey(e->code, e->key, e->shiftKey, e->altKey,
-                                                  e->ctrlKey, e->metaKey, e->repeat);
+  PageKey press;
+  press.code = e->code;
+  press.key = e->key;
+  press.shift = e->shiftKey;
+  press.alt = e->altKey;
+  press.ctrl = e->ctrlKey;
+  press.meta = e->metaKey;
+  return static_cast<WebBackend*>(backend)->OnKey(TranslatePageKey(press));
 }
 
 }  // namespace
@@ -190,35 +105,15 @@ void WebBackend::CloseDisplay() {}
 
 void WebBackend::Present(const Screen& screen) { presenter_.Present(screen); }
 
-bool WebBackend::OnKey(const char* code, const char* key, bool shift, bool alt, bool ctrl,
-                       bool meta, bool repeat) {
-  const int usage = UsageOf(code);
-  if (alt && (usage == usb::kReturn || usage == usb::kKpEnter)) {
-    if (!repeat) JsFullscreen();
-    return true;  // the page's key, not the game's
-  }
-  // Reload, new tab, copy and the like stay the browser's.
-  if (ctrl || meta) return false;
-  KeyModifiers mods;
-  mods.shift = shift;
-  if (usage >= usb::kA && usage <= usb::kZ) {
-    const int letter_case = LetterCase(key);
-    mods.caps_lock = letter_case != 0 && (letter_case > 0) != shift;
-  }
-  if (IsKeypadDigit(usage)) {
-    const std::string_view typed = key;
-    mods.num_lock = typed.size() == 1 && typed[0] != ' ' && std::strchr("0123456789.,", typed[0]);
-  }
-  const KeyCode k = TranslateKey(usage, mods);
-  if (k == 0) return false;
-  EndScript();  // the player takes over from the address's keys
+bool WebBackend::OnKey(KeyCode k) {
+  if (k == 0) return false;  // the page's or the browser's
+  EndScript();               // the player takes over from the address's keys
   if (keys_.size() < kKeyQueue) keys_.push_back(k);
   JsWakeKeyWait();
   return true;  // Tab keeps the focus, F1 opens no help, arrows and Space do not scroll
 }
 
 bool WebBackend::KeyWaiting() {
-  presenter_.Interrupt();
   // A loop of key tests must not hold up the page: its keys arrive only between our calls.
   if (emscripten_get_now() - last_yield_ms_ >= Presenter::kFrameMs) {
     emscripten_sleep(0);
@@ -228,7 +123,6 @@ bool WebBackend::KeyWaiting() {
 }
 
 KeyCode WebBackend::ReadKey() {
-  presenter_.Interrupt();
   while (script_.empty() && keys_.empty()) JsWaitForKey();
   last_yield_ms_ = emscripten_get_now();
   lag_ms_ = 0;  // a key ends any timing; the program's clock catches up with the real one
@@ -243,9 +137,9 @@ double WebBackend::ClockNow() const { return emscripten_get_now() - JsAwayMs(); 
 
 double WebBackend::ProgramNow() const { return ClockNow() - lag_ms_; }
 
-uint64_t WebBackend::NowMs() { return static_cast<uint64_t>(ProgramNow()); }
-
-void WebBackend::SleepMs(uint32_t ms) { WaitUntil(presenter_.DelayStart() + ms); }
+void WebBackend::SleepMs(uint32_t ms, bool after_present) {
+  WaitUntil(presenter_.DelayStart(after_present) + ms);
+}
 
 void WebBackend::WaitUntil(uint64_t ms) {
   for (double now = ProgramNow(); now < ms; now = ProgramNow()) {
@@ -257,10 +151,7 @@ void WebBackend::WaitUntil(uint64_t ms) {
   last_yield_ms_ = emscripten_get_now();
 }
 
-void WebBackend::Speaker(uint32_t hz) {
-  presenter_.Interrupt();
-  JsSpeaker(hz, ProgramNow());
-}
+void WebBackend::Speaker(uint32_t hz) { JsSpeaker(hz, ProgramNow()); }
 
 uint64_t WebBackend::ClockSeed() {
   if (options_.seed) return *options_.seed;

@@ -1,4 +1,4 @@
-#include "platform/scaler.h"
+#include "host/scaler.h"
 
 #include <algorithm>
 #include <cstring>
@@ -191,11 +191,6 @@ void Refill(std::vector<T>& v, size_t n, T value) {
   v.assign(n, value);
 }
 
-template <typename T>
-size_t Capacity(const std::vector<T>& v) {
-  return v.capacity() * sizeof(T);
-}
-
 }  // namespace
 
 void Scaler::Axis::Reach(int first, int last, int* begin, int* end) const {
@@ -240,10 +235,6 @@ void Scaler::Resize(int w, int h, PictureRect picture) {
   Refill<uint16_t>(rows_, static_cast<size_t>(kScreenHeight) * rect_.w * 3, 0);
   Refill<uint32_t>(pixels_, static_cast<size_t>(w_) * h_, 0xFF000000u);  // the letterbox is black
   valid_ = false;
-}
-
-size_t Scaler::BytesHeld() const {
-  return Capacity(across_.taps) + Capacity(down_.taps) + Capacity(rows_) + Capacity(pixels_);
 }
 
 void Scaler::ScaleRow(const Screen& screen, int y, int x0, int x1) {
@@ -310,20 +301,6 @@ Damage Scaler::Scale(const Screen& screen) {
   if (whole) return {0, 0, w_, h_};  // the letterbox is new too
   if (ox0 >= ox1 || oy0 >= oy1) return {};
   return {rect_.x + ox0, rect_.y + oy0, ox1 - ox0, oy1 - oy0};
-}
-
-std::vector<uint32_t> ScaleToWindow(const Screen& screen, int w, int h) {
-  Scaler scaler;
-  scaler.Resize(w, h);
-  scaler.Scale(screen);
-  return scaler.Pixels();
-}
-
-std::vector<uint32_t> ScalePicture(const Screen& screen, int w, int h) {
-  Scaler scaler;
-  scaler.Resize(w, h, {0, 0, std::max(w, 0), std::max(h, 0)});
-  scaler.Scale(screen);
-  return scaler.Pixels();
 }
 
 }  // namespace zm

@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include "host/presenter.h"
 #include "platform/backend.h"
-#include "platform/presenter.h"
 
 namespace zm {
 
@@ -29,17 +29,15 @@ class WebBackend : public Backend, Presenter::Output {
   void Present(const Screen& screen) override;
   bool KeyWaiting() override;
   KeyCode ReadKey() override;
-  uint64_t NowMs() override;
-  void SleepMs(uint32_t ms) override;
+  void SleepMs(uint32_t ms, bool after_present) override;
   void Speaker(uint32_t hz) override;
   uint64_t ClockSeed() override;
   void WriteConsoleLine(std::string_view cp866) override;
   std::string ReadConsoleLine() override;
   [[noreturn]] void Exit(int code) override;
 
-  // A key press by its KeyboardEvent fields; true when the page should not act on it too.
-  bool OnKey(const char* code, const char* key, bool shift, bool alt, bool ctrl, bool meta,
-             bool repeat);
+  // A key press, as TranslatePageKey gave it; true when the page should not act on it too.
+  bool OnKey(KeyCode key);
   // The canvas changed size (or was cleared): paint all of it again.
   void Repaint() { presenter_.Repaint(true); }
   // The player takes over: the keys of the address that are left are dropped.
@@ -55,7 +53,7 @@ class WebBackend : public Backend, Presenter::Output {
   double ProgramNow() const;
 
   // Presenter::Output
-  uint64_t Now() override { return NowMs(); }
+  uint64_t Now() override { return static_cast<uint64_t>(ProgramNow()); }
   void PaceUntil(uint64_t ms) override { WaitUntil(ms); }
   void Size(int& w, int& h) override;
   void Copy(const Scaler& picture, Damage damage) override;

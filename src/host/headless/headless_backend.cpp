@@ -1,4 +1,4 @@
-#include "platform/headless/headless_backend.h"
+#include "host/headless/headless_backend.h"
 
 namespace zm {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/headless/headless_backend.h"
+#include "host/headless/headless_backend.h"
 
 namespace zm {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/key_names.h"
+#include "host/key_names.h"
+#include "host/web/web_backend.h"
 #include "platform/screen.h"
-#include "platform/web/web_backend.h"
 #include "shell/language.h"
 #include "shell/shell.h"
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_backend.h"
+#include "host/sdl/sdl_backend.h"
 
 #include <SDL.h>
 
@@ -14,12 +14,12 @@
 #include <thread>
 #include <vector>
 
+#include "host/key_table.h"
+#include "host/presenter.h"
+#include "host/sdl/sdl_speaker.h"
+#include "host/sdl/x11_window.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
-#include "platform/key_table.h"
-#include "platform/presenter.h"
-#include "platform/sdl/sdl_speaker.h"
-#include "platform/sdl/x11_window.h"
 
 namespace zm {
 
@@ -387,13 +387,11 @@ void SdlBackend::CloseDisplay() {
 void SdlBackend::Present(const Screen& screen) { impl_->presenter.Present(screen); }
 
 bool SdlBackend::KeyWaiting() {
-  impl_->presenter.Interrupt();
   impl_->Poll();
   return !impl_->keys.empty();
 }
 
 KeyCode SdlBackend::ReadKey() {
-  impl_->presenter.Interrupt();
   impl_->WaitUntil(kForever, true);
   impl_->lag_us = 0;
   const KeyCode key = impl_->keys.front();
@@ -401,14 +399,11 @@ KeyCode SdlBackend::ReadKey() {
   return key;
 }
 
-uint64_t SdlBackend::NowMs() { return SDL_GetTicks64(); }
-
-void SdlBackend::SleepMs(uint32_t ms) { impl_->Sleep(impl_->presenter.DelayStart() + ms); }
-
-void SdlBackend::Speaker(uint32_t hz) {
-  impl_->presenter.Interrupt();
-  impl_->speaker.Tone(hz, impl_->ProgramUs());
+void SdlBackend::SleepMs(uint32_t ms, bool after_present) {
+  impl_->Sleep(impl_->presenter.DelayStart(after_present) + ms);
 }
+
+void SdlBackend::Speaker(uint32_t hz) { impl_->speaker.Tone(hz, impl_->ProgramUs()); }
 
 uint64_t SdlBackend::ClockSeed() {
   return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());

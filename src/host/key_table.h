@@ -6,7 +6,9 @@
 // Russian or any other layout plays the same: the key left of Q is always Tab.
 // No window system here, so the window, the web page and the tests share it.
 
-#include "platform/backend.h"
+#include <string_view>
+
+#include "platform/keys.h"
 
 namespace zm {
 
@@ -36,5 +38,21 @@ struct KeyModifiers {
 // as a PC keyboard does; the keypad gives digits when Num Lock is on and Shift is not held,
 // otherwise the cursor keys.
 KeyCode TranslateKey(int scancode, KeyModifiers mods);
+
+// A key press in a web page, by the fields of its KeyboardEvent.
+struct PageKey {
+  std::string_view code;  // the key's position: "KeyA", "Digit1", "Numpad7", "ArrowLeft"...
+  std::string_view key;   // what the layout typed: "a", "Ф", "7", "Home"...
+  bool shift = false;
+  bool alt = false;
+  bool ctrl = false;
+  bool meta = false;
+};
+
+// The key code for a key press in a page, as TranslateKey gives it for the same key, or 0 when
+// the key is not the game's: one the table does not know, Alt+Enter (the page's full screen),
+// or any key held with Ctrl or Cmd (reload, new tab, copy stay the browser's). The event tells
+// neither Caps Lock nor Num Lock, but what the layout typed does.
+KeyCode TranslatePageKey(const PageKey& press);
 
 }  // namespace zm

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/scaler.h"
+#include "host/scaler.h"
 #include "platform/screen.h"
 
 namespace zm {
@@ -18,7 +18,7 @@ class Presenter {
   class Output {
    public:
     virtual ~Output() = default;
-    // Milliseconds on the clock the backend's NowMs uses.
+    // Milliseconds on the clock the backend's waits count on.
     virtual uint64_t Now() = 0;
     // Holds back a present until `ms` on that clock.
     virtual void PaceUntil(uint64_t ms) = 0;
@@ -41,13 +41,12 @@ class Presenter {
   // of it anyway when the display's size changed.
   void Repaint(bool whole) { Update(whole, nullptr); }
 
-  // Where a delay starting now counts from. A delay right after a present counts from the
-  // moment the present began, so the time spent scaling the picture does not lengthen the tone
-  // that sounds during the delay.
-  uint64_t DelayStart();
-  // Any other call of the program between a present and a delay: the delay counts from its own
-  // start then.
-  void Interrupt() { present_began_ms_ = 0; }
+  // Where a delay starting now counts from: the moment the last present began when the delay
+  // comes straight after it (the seam's `after_present`), so the time spent scaling the
+  // picture does not lengthen the tone that sounds during the delay; now otherwise.
+  uint64_t DelayStart(bool after_present) {
+    return after_present && have_shown_ ? present_began_ms_ : output_.Now();
+  }
 
   // The scaler, which keeps the last screen; a backend may size it ahead of the first present.
   Scaler& Picture() { return scaler_; }
@@ -59,7 +58,7 @@ class Presenter {
   Scaler scaler_;
   bool have_shown_ = false;
   uint64_t last_frame_ms_ = 0;
-  uint64_t present_began_ms_ = 0;  // 0: no present since the program's last other call
+  uint64_t present_began_ms_ = 0;
 };
 
 }  // namespace zm

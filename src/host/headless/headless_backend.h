@@ -51,8 +51,7 @@ class HeadlessBackend : public Backend {
   void Present(const Screen& screen) override;
   bool KeyWaiting() override;
   KeyCode ReadKey() override;
-  uint64_t NowMs() override { return now_ms; }
-  void SleepMs(uint32_t ms) override { now_ms += ms; }
+  void SleepMs(uint32_t ms, bool /*after_present*/) override { now_ms += ms; }
   void Speaker(uint32_t hz) override;
   uint64_t ClockSeed() override { return clock_seed; }
   void WriteConsoleLine(std::string_view cp866) override;

@@ -1,10 +1,10 @@
-#include "platform/sdl/sdl_speaker.h"
+#include "host/sdl/sdl_speaker.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 
-#include "platform/sdl/tone_generator.h"
+#include "host/sdl/tone_generator.h"
 
 namespace zm {
 

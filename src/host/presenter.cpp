@@ -1,4 +1,4 @@
-#include "platform/presenter.h"
+#include "host/presenter.h"
 
 namespace zm {
 
@@ -29,12 +29,6 @@ void Presenter::Update(bool whole, const Screen* screen) {
   if (screen != nullptr) have_shown_ = true;
   if (whole) damage = {0, 0, w, h};
   if (!damage.Empty()) output_.Copy(scaler_, damage);
-}
-
-uint64_t Presenter::DelayStart() {
-  const uint64_t start = present_began_ms_ != 0 ? present_began_ms_ : output_.Now();
-  present_began_ms_ = 0;
-  return start;
 }
 
 }  // namespace zm

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "platform/sdl/sdl_backend.h"
+#include "host/sdl/sdl_backend.h"
 #include "shell/command_line.h"
 #include "shell/shell.h"
 

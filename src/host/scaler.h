@@ -51,8 +51,6 @@ class Scaler {
   int Height() const { return h_; }
   // 0xAARRGGBB with opaque alpha, row after row, Width() per row.
   const std::vector<uint32_t>& Pixels() const { return pixels_; }
-  // Heap memory held for the current size, spare capacity included.
-  size_t BytesHeld() const;
 
   // A source pixel and its share of one output sample, in 1/65536.
   struct Tap {
@@ -88,10 +86,5 @@ class Scaler {
   Screen last_{};
   bool valid_ = false;  // last_, rows_ and pixels_ agree
 };
-
-// The whole window of w x h in one go: the picture at PictureRectIn, black around it.
-std::vector<uint32_t> ScaleToWindow(const Screen& screen, int w, int h);
-// The screen scaled to exactly w x h (any shape), no letterbox.
-std::vector<uint32_t> ScalePicture(const Screen& screen, int w, int h);
 
 }  // namespace zm

@@ -1,4 +1,4 @@
-#include "platform/sdl/x11_window.h"
+#include "host/sdl/x11_window.h"
 
 // Kept apart from the rest of the backend: Xlib's headers define macros (None, Bool, Status)
 // that would leak into everything else.
