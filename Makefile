@@ -1,17 +1,20 @@
 # make play       install what is missing, build a Release build of the game alone, start it
-# make install    that build, installed under PREFIX (/usr/local), staged under DESTDIR if set
-# make uninstall  remove what make install installed (with the same DESTDIR)
-# make deb        the game's Debian package: build/release/zemmat_VERSION_ARCH.deb
+# make install    that build, installed under PREFIX (/usr/local), staged under DESTDIR if set;
+#                 build/installed.txt lists what it put where
+# make uninstall  remove what make install installed, and the folders it created
+# make deb        the game's Debian package, built as Debian builds its own:
+#                 build/deb/zemmat_VERSION_ARCH.deb
 # make test       install what is missing, build with the sanitizers, run every test (a
 #                 one-minute fuzz run and a slice of the soak among them)
 # make check      the same build, then only the fast tests that need no window, browser, X
 #                 server, sound recording or package tools (ctest label "check")
 # make bench      install what is missing, build the benchmarks in Release, run them all
 # make fuzz       build the fuzz target with clang and fuzz for FUZZ_SECONDS (an hour by default)
-# make web        install what is missing, build the page into build/web (index.html,
-#                 zemmat.js, zemmat.wasm): a static folder any web server can serve
+# make web        install what is missing, build the page into build/web (index.html, lang.js,
+#                 howto.js, zemmat.js, zemmat.wasm): a static folder any web server can serve
 # make serve      build the page and serve it on http://localhost:WEB_PORT/ (8000 by default)
-JOBS ?= $(shell nproc)
+# getconf knows the processors on Linux and macOS alike (macOS has no nproc).
+JOBS ?= $(shell getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 3600
 PREFIX ?= /usr/local
 WEB_PORT ?= 8000
@@ -32,15 +35,14 @@ build-release:
 	cmake --build build/release -j $(JOBS)
 
 install: build-release
-	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" scripts/install.sh build/release "$(PREFIX)" build/installed.txt
 
 uninstall:
-	DESTDIR="$(DESTDIR)" scripts/uninstall.sh build/release
+	scripts/uninstall.sh build/installed.txt
 
 deb:
 	@scripts/install-deps.sh deb
-	$(MAKE) build-release
-	cd build/release && cpack -G DEB
+	scripts/build-deb.sh build/deb $(JOBS)
 
 build-test:
 	@scripts/install-deps.sh test

@@ -9,11 +9,11 @@
 
 #include "alloc_count.h"
 #include "draw/draw.h"
+#include "host/headless/headless_backend.h"
+#include "host/scaler.h"
 #include "human/human.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/scaler.h"
 #include "platform/system.h"
 #include "rules/game_state.h"
 #include "shell/shell.h"
@@ -30,15 +30,7 @@ class World {
     ResetGraphics();
     ResetKeyboard();
     Game = GameState{};
-    Game.MaxX = 639;
-    Game.MaxY = 349;
-    Game.CenterX = 320;
-    Game.CenterY = 175;
-    Game.CursorY = {0, 340, 5};
-    Game.CheckerFill = {0, 12, 10};
-    Game.CheckerEdge = {0, 4, 2};
-    Game.BestFromRow = 1;
-    Game.BestToRow = 2;
+    SetNewGameScreenFields();
   }
   ~World() { SetBackend(nullptr); }
   HeadlessBackend& backend() { return backend_; }

@@ -80,7 +80,7 @@ echo "native: $(awk -v b="$(stat -c %s "$native")" 'BEGIN {printf "%.1f", b / 10
   "(not stripped; SDL and libpng are shared libraries beside it)"
 
 echo
-if command -v node >/dev/null && [ -x /usr/bin/chromium ]; then
+if command -v node >/dev/null && { command -v chromium || command -v chromium-browser; } >/dev/null; then
   echo "== the page in headless chromium (the window's figures above, side by side)"
   # The same build as make web; make's variables of the outer make bench are not passed on.
   if env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C "$here/.." --no-print-directory web \

@@ -1,7 +1,8 @@
 // Not a test: the page in headless chromium, measured the way bench/measure_window.sh measures
 // the window.
 //   node bench/web_bench.mjs WEB_DIR
-// - the size of zemmat.wasm and zemmat.js, raw and gzipped (what a static host sends);
+// - the size of zemmat.wasm and zemmat.js, raw and gzipped (what a static host sends), and of
+//   the whole page with its manifest, service worker and icons;
 // - page load to first frame on localhost, over a few loads in fresh browser contexts: from
 //   the start of the navigation to the first picture the page draws on its canvas (the
 //   title's), the start key pressed as soon as the page's scripts have run, as a quick player
@@ -40,6 +41,19 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor((values.
   }
   console.log(`size: ${parts.join(', ')}`);
   console.log(`size: .wasm + .js ${kib(raw)} KB, ${kib(gzipped)} KB gzipped (gzip -9)`);
+  // Everything an installed page keeps: manifest, service worker and icons included.
+  let whole = 0, wholeGzipped = 0, files = 0;
+  for (const name of fs.readdirSync(webDir, {recursive: true})) {
+    const file = path.join(webDir, name);
+    if (!fs.statSync(file).isFile()) continue;
+    const body = fs.readFileSync(file);
+    whole += body.length;
+    wholeGzipped += zlib.gzipSync(body, {level: 9}).length;
+    ++files;
+  }
+  console.log(
+      `size: the whole page, ${files} files: ${kib(whole)} KB, ` +
+      `${kib(wholeGzipped)} KB gzipped (goal: under 250 KB)`);
 }
 
 const server = await serveFolder(webDir);
@@ -51,9 +65,9 @@ const browser = await launchBrowser({sound: true});
 function watchFirstFrame() {
   const marks = {key: null, frame: null, compiled: null, instantiated: null};
   Object.defineProperty(window, '__zemmatMarks', {value: marks});
-  for (const [name, mark] of [['compile', 'compiled'], ['compileStreaming', 'compiled'],
-                              ['instantiate', 'instantiated'],
-                              ['instantiateStreaming', 'instantiated']]) {
+  for (const [name, mark] of [
+           ['compile', 'compiled'], ['compileStreaming', 'compiled'],
+           ['instantiate', 'instantiated'], ['instantiateStreaming', 'instantiated']]) {
     const original = WebAssembly[name];
     WebAssembly[name] = function(...args) {
       return original.apply(this, args).then((result) => {
@@ -65,7 +79,9 @@ function watchFirstFrame() {
       });
     };
   }
-  window.addEventListener('keydown', () => { marks.key ??= performance.now(); }, true);
+  window.addEventListener('keydown', () => {
+    marks.key ??= performance.now();
+  }, true);
   for (const proto of [CanvasRenderingContext2D.prototype]) {
     for (const name of ['putImageData', 'drawImage']) {
       const original = proto[name];
@@ -133,11 +149,14 @@ async function cpu(what, seconds) {
   const after = treeTicks(root);
   const share = (ticks) => (100 * ticks) / (seconds * ticksPerSecond);
   const percent = share(after.total - before.total);
-  const parts = [...after.byKind].map(([kind, t]) => [kind, t - (before.byKind.get(kind) ?? 0)])
-                    .filter(([, t]) => t > 0).sort((a, b) => b[1] - a[1])
+  const parts = [...after.byKind]
+                    .map(([kind, t]) => [kind, t - (before.byKind.get(kind) ?? 0)])
+                    .filter(([, t]) => t > 0)
+                    .sort((a, b) => b[1] - a[1])
                     .map(([kind, t]) => `${kind} ${share(t).toFixed(1)}`);
-  console.log(`${what}: ${percent.toFixed(1)}% of one core over ${seconds} s, ` +
-              `${after.count} browser processes (${parts.join(', ') || 'none busy'})`);
+  console.log(
+      `${what}: ${percent.toFixed(1)}% of one core over ${seconds} s, ` +
+      `${after.count} browser processes (${parts.join(', ') || 'none busy'})`);
   return percent;
 }
 
@@ -177,8 +196,9 @@ async function emptyPage(what, seconds) {
   const waiting = await cpu('waiting for a key', seconds);
   await page.close();
   const emptyAfter = await emptyPage('empty page after the game', seconds);
-  console.log(`waiting for a key minus the empty page: ${(waiting - emptyBefore).toFixed(2)} ` +
-              `and ${(waiting - emptyAfter).toFixed(2)} percentage points`);
+  console.log(
+      `waiting for a key minus the empty page: ${(waiting - emptyBefore).toFixed(2)} ` +
+      `and ${(waiting - emptyAfter).toFixed(2)} percentage points`);
 }
 
 // --- page load to first frame
@@ -193,22 +213,24 @@ async function emptyPage(what, seconds) {
     await page.bringToFront();  // keys go to the tab in front
     await page.goto(server.url, {waitUntil: 'domcontentloaded'});
     await page.keyboard.press('Enter');
-    await page.waitForFunction(() => window.__zemmatMarks.frame !== null,
-                               {timeout: 20000, polling: 50});
-    const r = await page.evaluate(() => ({
-      ...window.__zemmatMarks,
-      paint: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN,
-    }));
+    await page.waitForFunction(
+        () => window.__zemmatMarks.frame !== null, {timeout: 20000, polling: 50});
+    const r = await page.evaluate(
+        () => ({
+          ...window.__zemmatMarks,
+          paint: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN,
+        }));
     results.push(r);
     await context.close();
   }
   const frames = results.map((r) => r.frame);
   const at = (name) => median(results.map((r) => r[name] ?? NaN)).toFixed(0);
-  console.log(`first frame: ${median(frames).toFixed(0)} ms median of ${loads} loads (min ` +
-              `${Math.min(...frames).toFixed(0)}, max ${Math.max(...frames).toFixed(0)}); ` +
-              `start screen painted at ${at('paint')} ms, start key pressed at ${at('key')} ms, ` +
-              `WebAssembly compiled at ${at('compiled')} ms and instantiated at ` +
-              `${at('instantiated')} ms (medians, from the start of the navigation)`);
+  console.log(
+      `first frame: ${median(frames).toFixed(0)} ms median of ${loads} loads (min ` +
+      `${Math.min(...frames).toFixed(0)}, max ${Math.max(...frames).toFixed(0)}); ` +
+      `start screen painted at ${at('paint')} ms, start key pressed at ${at('key')} ms, ` +
+      `WebAssembly compiled at ${at('compiled')} ms and instantiated at ` +
+      `${at('instantiated')} ms (medians, from the start of the navigation)`);
 }
 
 await browser.close();

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "game_input.h"
+#include "host/headless/headless_backend.h"
 #include "platform/graph.h"
-#include "platform/headless/headless_backend.h"
 #include "players.h"
 #include "rules/game_state.h"
 #include "shell/shell.h"

@@ -25,8 +25,13 @@ play_needs() {
   need cmd make make make make make -
   need cmd cc gcc gcc gcc gcc -
   need cmd c++ g++ gcc-c++ gcc gcc-c++ -
+  # openSUSE Leap 15's gcc-c++ is GCC 7, too old for C++20; its gcc13-c++ is new enough, as
+  # g++-13, which the build takes with CXX=g++-13 (Tumbleweed's gcc-c++ does).
+  need fn cxx20 g++ gcc-c++ gcc gcc13-c++ -
   need cmd pkg-config pkg-config pkgconf-pkg-config pkgconf pkg-config pkgconf
   need pc sdl2 libsdl2-dev SDL2-devel sdl2 libSDL2-devel sdl2
+  # The manual page is installed compressed.
+  need cmd gzip gzip gzip gzip gzip -
   # Xlib and its shared-memory extension, for the window on X11; macOS has no X11 windows.
   if [ "$(uname -s)" != Darwin ]; then
     need pc x11 libx11-dev libX11-devel libx11 libX11-devel -
@@ -52,11 +57,18 @@ test_needs() {
   need fn imagemagick imagemagick ImageMagick imagemagick ImageMagick imagemagick
   need cmd python3 python3 python3 python python3 python
   need cmd clang++ clang clang clang clang llvm
-  need fn libfuzzer libclang-rt-14-dev compiler-rt compiler-rt compiler-rt llvm
+  # CI checks the layout of the sources with it.
+  need cmd clang-format clang-format clang-tools-extra clang clang-tools clang-format
+  # libclang-rt-dev follows Debian's default clang, whatever its version.
+  need fn libfuzzer libclang-rt-dev compiler-rt compiler-rt compiler-rt llvm
   need cmd desktop-file-validate desktop-file-utils desktop-file-utils desktop-file-utils \
     desktop-file-utils desktop-file-utils
   need cmd appstreamcli appstream appstream appstream AppStream -
   need cmd man man-db man-db man-db man -
+  # The Debian package's checks and the menu entry started as a desktop starts it.
+  need cmd lintian lintian - - - -
+  need cmd gio libglib2.0-bin glib2 glib2 glib2-tools glib
+  need cmd xprop x11-utils xprop xorg-xprop xprop -
 }
 
 web_needs() {
@@ -68,7 +80,8 @@ web_needs() {
 
 # The page in a real browser: Chromium driven from node, whose npm fetches the driver.
 browser_needs() {
-  need cmd chromium chromium chromium chromium chromium -
+  # Fedora's chromium package installs the command chromium-browser.
+  need fn chromium_command chromium chromium chromium chromium -
   need cmd node nodejs nodejs nodejs nodejs node
   need cmd npm npm npm npm npm -
 }
@@ -105,6 +118,22 @@ libfuzzer() {
   clang++ -fsanitize=fuzzer "$dir/target.cpp" -o "$dir/target" >/dev/null 2>&1 || ok=1
   rm -rf "$dir"
   return "$ok"
+}
+
+# True when the C++ compiler the build will use compiles C++20.
+cxx20() {
+  local cxx=${CXX:-c++} dir ok=0
+  command -v "$cxx" >/dev/null 2>&1 || return 1
+  dir=$(mktemp -d)
+  printf '#include <span>\ntemplate <class T> concept Any = true;\nint main() {}\n' >"$dir/c.cpp"
+  "$cxx" -std=c++20 "$dir/c.cpp" -o "$dir/c" >/dev/null 2>&1 || ok=1
+  rm -rf "$dir"
+  return "$ok"
+}
+
+# True when Chromium is there by either of its command names.
+chromium_command() {
+  command -v chromium >/dev/null 2>&1 || command -v chromium-browser >/dev/null 2>&1
 }
 
 # True when convert, identify and compare are ImageMagick's.
@@ -156,6 +185,8 @@ for row in "${missing[@]}"; do
     fn) case "${f[1]}" in
         libfuzzer) what+=("libFuzzer for clang") ;;
         imagemagick) what+=("ImageMagick (convert, identify, compare)") ;;
+        cxx20) what+=("a C++20 compiler (${CXX:-c++} -std=c++20)") ;;
+        chromium_command) what+=("the command chromium (or chromium-browser)") ;;
         *) what+=("${f[1]}") ;;
       esac ;;
   esac
@@ -176,7 +207,8 @@ packages with your system's package manager, then run make again:
   Fedora:    sudo dnf install $(packages 3)
   Arch:      sudo pacman -S --needed $(packages 4)
   openSUSE:  sudo zypper install $(packages 5)
-  macOS:     brew install $(packages 6)   (compilers and make: xcode-select --install)
+  macOS:     brew install $(packages 6)   (compilers and make: xcode-select --install;
+             Homebrew's llvm stays off the PATH: export PATH="\$(brew --prefix llvm)/bin:\$PATH")
   Debian:    sudo apt-get install $(packages 2)
 EOF
   exit 1

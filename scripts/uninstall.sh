@@ -1,20 +1,45 @@
 #!/usr/bin/env bash
-# Removes what `cmake --install` installed from a build folder, as its install_manifest.txt
-# lists it, under $DESTDIR when that was set for the install too.
-#   uninstall.sh BUILD_DIR
-set -euo pipefail
-manifest=${1:?usage: uninstall.sh BUILD_DIR}/install_manifest.txt
+# Removes what scripts/install.sh listed in MANIFEST: its files, then the folders it created
+# once they are empty (a folder that holds other programs' files by now stays). What could not
+# be removed stays listed, so a second run after fixing the cause finishes the job; once all is
+# gone the manifest goes too, and a run with nothing listed does nothing.
+#   uninstall.sh MANIFEST
+set -uo pipefail
+manifest=${1:?usage: uninstall.sh MANIFEST}
 if [ ! -f "$manifest" ]; then
-  echo "nothing to uninstall: no $manifest (make install writes it)" >&2
-  exit 1
+  echo "nothing to uninstall: $manifest lists nothing (make install writes it)"
+  exit 0
 fi
-destdir=${DESTDIR:-}
-while IFS= read -r file || [ -n "$file" ]; do
-  [ -n "$file" ] || continue
-  rm -f "$destdir$file"
-  # The documentation folder is the game's own; the others are shared with other programs.
-  case "$file" in
-    */doc/zemmat/*) rmdir --ignore-fail-on-non-empty "$destdir${file%/*}" ;;
+
+left=()
+while IFS= read -r path || [ -n "$path" ]; do
+  [ -n "$path" ] || continue
+  case "$path" in
+    */)
+      dir=${path%/}
+      [ -d "$dir" ] && [ ! -L "$dir" ] || continue
+      if [ -n "$(ls -A "$dir" 2>/dev/null)" ]; then
+        # Ours still, with a file of ours left in it; else it holds something of someone
+        # else's by now, and is theirs too.
+        for kept in "${left[@]}"; do
+          [[ "$kept" == "$path"* ]] && left+=("$path") && break
+        done
+        continue
+      fi
+      rmdir "$dir" || left+=("$path")
+      ;;
+    *)
+      if [ -e "$path" ] || [ -L "$path" ]; then
+        rm -f "$path" || left+=("$path")
+      fi
+      ;;
   esac
 done <"$manifest"
-echo "removed what $manifest lists"
+
+if [ ${#left[@]} -gt 0 ]; then
+  printf '%s\n' "${left[@]}" >"$manifest.new" && mv "$manifest.new" "$manifest"
+  echo "could not remove ${#left[@]} of the installed paths; they stay listed in $manifest" >&2
+  exit 1
+fi
+rm -f "$manifest"
+echo "removed what make install had installed"

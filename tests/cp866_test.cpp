@@ -14,9 +14,20 @@ TEST(Cp866, ConvertsCyrillicAtCompileTime) {
 }
 
 TEST(Cp866, RoundTripsThroughUtf8) {
-  const std::string utf8 = " Поздравпяю ! Ошибка ====   ЯяАаРр";
-  EXPECT_EQ(Cp866ToUtf8(Utf8ToCp866(utf8)), utf8);
-  EXPECT_EQ(Utf8ToCp866("€"), "?");
+  EXPECT_EQ(Cp866ToUtf8(Cp866(" Поздравпяю ! Ошибка ====   ЯяАаРр")),
+            " Поздравпяю ! Ошибка ====   ЯяАаРр");
+  // Every byte with a character comes back from its UTF-8 as itself; the others are '?'.
+  for (int b = 1; b < 256; ++b) {
+    const std::string utf8 = Cp866ToUtf8(std::string(1, static_cast<char>(b)));
+    const bool mapped = b < 0x80 || b <= 0xAF || (b >= 0xE0 && b <= 0xF1);
+    if (!mapped) {
+      EXPECT_EQ(utf8, "?") << b;
+      continue;
+    }
+    std::size_t i = 0;
+    EXPECT_EQ(cp866_detail::Next(utf8.data(), utf8.size(), i), b) << b;
+    EXPECT_EQ(i, utf8.size()) << b;
+  }
 }
 
 }  // namespace

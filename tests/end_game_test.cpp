@@ -7,8 +7,11 @@
 
 #include "platform/cp866.h"
 #include "platform/graph.h"
+#include "shell/language.h"
 #include "shell/observer.h"
 #include "shell/shell.h"
+#include "support/board_fixture.h"
+#include "support/golden.h"
 #include "support/headless_fixture.h"
 
 namespace zm {
@@ -55,7 +58,8 @@ class GameEnd : public HeadlessTest {
 
 struct VerdictCase {
   uint8_t human, computer;
-  const char* text;
+  const char* russian;
+  const char* english;
 };
 
 void PrintTo(const VerdictCase& c, std::ostream* os) {
@@ -63,20 +67,20 @@ void PrintTo(const VerdictCase& c, std::ostream* os) {
 }
 
 const VerdictCase kVerdicts[] = {
-    {0, 15, " ... ФАНТАСТИКА !!!"},
-    {0, 14, " Вы просто ГИГАНТ МЫСЛИ !"},
-    {0, 10, " Вы просто ГИГАНТ МЫСЛИ !"},
-    {0, 9, " Поздравпяю !"},
-    {0, 4, " Поздравпяю !"},
-    {0, 3, " Я надеюсь отыграться !"},
-    {0, 1, " Я надеюсь отыграться !"},
-    {1, 0, " Не все коту масленница !"},
-    {3, 0, " Не все коту масленница !"},
-    {4, 0, " Чаще бегайте трусцой !"},
-    {9, 0, " Чаще бегайте трусцой !"},
-    {10, 0, " Надо меньше пить !"},
-    {14, 0, " Надо меньше пить !"},
-    {15, 0, " ... ФАНТАСТИКА !!!"},
+    {0, 15, " ... ФАНТАСТИКА !!!", " ... FANTASTIC !!!"},
+    {0, 14, " Вы просто ГИГАНТ МЫСЛИ !", " What a GIANT INTELLECT !"},
+    {0, 10, " Вы просто ГИГАНТ МЫСЛИ !", " What a GIANT INTELLECT !"},
+    {0, 9, " Поздравпяю !", " Congratulations !"},
+    {0, 4, " Поздравпяю !", " Congratulations !"},
+    {0, 3, " Я надеюсь отыграться !", " I hope to get even !"},
+    {0, 1, " Я надеюсь отыграться !", " I hope to get even !"},
+    {1, 0, " Не все коту масленница !", " Every dog has its day !"},
+    {3, 0, " Не все коту масленница !", " Every dog has its day !"},
+    {4, 0, " Чаще бегайте трусцой !", " Go jogging more often !"},
+    {9, 0, " Чаще бегайте трусцой !", " Go jogging more often !"},
+    {10, 0, " Надо меньше пить !", " You should drink less !"},
+    {14, 0, " Надо меньше пить !", " You should drink less !"},
+    {15, 0, " ... ФАНТАСТИКА !!!", " ... FANTASTIC !!!"},
 };
 
 class Verdicts : public GameEnd, public testing::WithParamInterface<VerdictCase> {};
@@ -84,7 +88,16 @@ class Verdicts : public GameEnd, public testing::WithParamInterface<VerdictCase>
 TEST_P(Verdicts, PicksTheTextAndEndsWithCodeZero) {
   const VerdictCase& c = GetParam();
   EXPECT_EQ(EndWith(c.human, c.computer), 0);
-  EXPECT_EQ(recorder.verdict_utf8, c.text);
+  EXPECT_EQ(recorder.verdict_utf8, c.russian);
+}
+
+// No longer than the longest Russian text, so it ends by x 499 as that one does.
+TEST_P(Verdicts, InEnglishTheSameVerdictInItsOwnWords) {
+  const VerdictCase& c = GetParam();
+  SetTextLanguage(Language::kEnglish);
+  EXPECT_EQ(EndWith(c.human, c.computer), 0);
+  EXPECT_EQ(recorder.verdict_utf8, c.english);
+  EXPECT_LE(recorder.verdict_utf8.size(), 25u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Verdicts, testing::ValuesIn(kVerdicts));
@@ -123,6 +136,45 @@ TEST_F(GameEnd, DrawsTheVerdictOverTheBoard) {
     }
   }
   EXPECT_GT(magenta, 0);
+}
+
+// Each verdict as the player sees it at the end of a game: over a board where the loser's
+// checkers wait in its home quarter. One picture per text, in each language.
+using VerdictPicture = BoardTest;
+
+TEST_F(VerdictPicture, MatchesTheGoldenInEachLanguage) {
+  struct Row {
+    uint8_t human, computer;
+    const char* name;
+  };
+  const Row rows[] = {{0, 15, "fantastic"}, {0, 12, "giant"},        {0, 6, "congratulations"},
+                      {0, 2, "get_even"},   {2, 0, "not_every_day"}, {6, 0, "jogging"},
+                      {12, 0, "drink_less"}};
+  for (const auto& [language, code] :
+       {std::pair{Language::kRussian, "ru"}, {Language::kEnglish, "en"}}) {
+    for (const Row& row : rows) {
+      ResetGraphics();
+      Game = GameState{};
+      SetNewGameScreenFields();
+      DrawBoard();
+      // The loser's checkers, three to a point from the far end of its home quarter.
+      const uint8_t loser = row.human > 0 ? kHuman : kComputer;
+      uint8_t left = row.human > 0 ? row.human : row.computer;
+      for (int col = 12; left > 0; --col) {
+        const uint8_t n = left < 3 ? left : 3;
+        PutStack(3 - loser, col, loser, n);
+        left -= n;
+      }
+      Game.Remaining[kHuman] = row.human;
+      Game.Remaining[kComputer] = row.computer;
+      SetTextLanguage(language);
+      try {
+        EndGame();
+      } catch (const ProcessExit&) {
+      }
+      EXPECT_TRUE(MatchesGolden(TheScreen(), std::string("verdict_") + code + "_" + row.name));
+    }
+  }
 }
 
 TEST(Jingles, PlayTheirTonesWithoutGapsThenSilence) {

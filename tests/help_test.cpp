@@ -7,6 +7,7 @@
 
 #include "human/human.h"
 #include "platform/cp866.h"
+#include "sim.h"
 #include "support/board_fixture.h"
 #include "support/golden.h"
 
@@ -93,6 +94,31 @@ TEST_F(Help, AnyKeyClosesItAndTheScreenComesBackExactly) {
     EXPECT_FALSE(KeyPressed()) << "key " << key << " left something waiting";
   }
   EXPECT_TRUE(backend.Tones().empty());
+}
+
+// The English window as the player meets it, through the runner: the first turn, then F1. The
+// lines fill the box as the Russian ones do, and none reaches the frame.
+TEST(HelpInEnglish, FillsTheSameBoxAsTheRussian) {
+  std::string error;
+  const auto options = sim::ParseOptions(
+      {"--seed", "3", "--keys", "space space f1", "--human", "script", "--lang", "en"}, error);
+  ASSERT_TRUE(options) << error;
+  ASSERT_EQ(sim::Run(*options, nullptr).failure, "");
+  const Screen& shown = TheScreen();
+  auto at = [&](int x, int y) { return int{shown.pixels[y * kScreenWidth + x]}; };
+  int first = kScreenWidth, last = 0;
+  for (int y = 106; y <= 224; ++y) {
+    for (int x = 19; x <= 621; ++x) {
+      ASSERT_TRUE(at(x, y) == 4 || at(x, y) == 15) << x << "," << y;
+      if (at(x, y) != 15) continue;
+      first = std::min(first, x);
+      last = std::max(last, x);
+    }
+  }
+  EXPECT_LT(first, 35 + 16);  // a line starts in the first character cell
+  EXPECT_GT(last, 560);       // as wide as the Russian lines, give or take a letter
+  EXPECT_LT(last, 622 - 8);
+  EXPECT_TRUE(MatchesGolden(shown, "help_window_en"));
 }
 
 }  // namespace

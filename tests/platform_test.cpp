@@ -4,9 +4,9 @@
 
 #include <set>
 
+#include "host/headless/headless_backend.h"
 #include "platform/backend.h"
 #include "platform/graph.h"
-#include "platform/headless/headless_backend.h"
 #include "platform/system.h"
 
 namespace zm {
@@ -66,7 +66,7 @@ TEST_F(PlatformTest, TonesAreRecordedWithVirtualTime) {
   Delay(50);
   NoSound();
   Delay(2000);
-  EXPECT_EQ(backend.NowMs(), 3150u);
+  EXPECT_EQ(backend.now_ms, 3150u);
   const std::vector<Tone> expected = {{1000, 500, 100}, {1100, 750, 50}};
   EXPECT_EQ(backend.Tones(), expected);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/draw.h"
 #include "platform/graph.h"
 #include "support/headless_fixture.h"
 
@@ -37,17 +38,6 @@ int Count(int colour) {
   int n = 0;
   for (const uint8_t px : TheScreen().pixels) n += px == colour;
   return n;
-}
-
-// One checker as the stacks draw it: filled body, black outline, five rim arcs below.
-void DrawChecker(int x, int y, int fill, int rim) {
-  SetColor(fill);
-  SetFillStyle(kSolidFill, fill);
-  FillEllipse(x, y, 14, 7);
-  SetColor(0);
-  Ellipse(x, y, 0, 360, 14, 7);
-  SetColor(rim);
-  for (int k = 1; k <= 5; ++k) Ellipse(x, y + k, 180, 360, 14, 7);
 }
 
 using RasterTest = HeadlessTest;

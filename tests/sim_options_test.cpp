@@ -23,7 +23,7 @@ TEST(SimOptions, ParsesEveryOption) {
   std::string error;
   const auto o =
       ParseOptions({"--games", "3", "--seed", "42", "--keys", "space f1 right x esc", "--dice",
-                    "52 33", "--max-rounds", "7", "--trace", "-", "--png", "a.png"},
+                    "52 33", "--max-rounds", "7", "--trace", "-", "--png", "a.png", "--lang", "en"},
                    error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->games, 3);
@@ -36,22 +36,15 @@ TEST(SimOptions, ParsesEveryOption) {
   EXPECT_EQ(o->max_rounds, 7);
   EXPECT_EQ(o->trace_path, "-");
   EXPECT_EQ(o->png_path, "a.png");
-}
-
-TEST(SimOptions, KeyNames) {
-  const std::pair<const char*, KeyCode> cases[] = {
-      {"esc", 27},   {"tab", 9},     {"enter", 13},   {"f10", kExtendedKey | 68},
-      {"up", 0x148}, {"end", 0x14F}, {"home", 0x147}, {"7", '7'}};
-  for (const auto& [name, key] : cases) EXPECT_EQ(ParseKeyName(name), key) << name;
-  for (const char* bad : {"f11", "f0", "f01", "ctrl", "", "ab"})
-    EXPECT_FALSE(ParseKeyName(bad)) << bad;
+  EXPECT_EQ(o->language, Language::kEnglish);
 }
 
 TEST(SimOptions, RefusesBadValuesWithAMessage) {
   const std::vector<std::vector<std::string>> bad = {
       {"--keys", "space jump"}, {"--dice", "70"}, {"--dice", "5"},       {"--dice", "123"},
       {"--games", "0"},         {"--seed", "-1"}, {"--human", "robot"},  {"--max-rounds", "x"},
-      {"--colour", "red"},      {"--games"},      {"--computer", "auto"}};
+      {"--colour", "red"},      {"--games"},      {"--computer", "auto"}, {"--lang", "de"},
+      {"--lang", "EN"}};
   for (const auto& args : bad) {
     std::string error;
     EXPECT_FALSE(ParseOptions(args, error)) << args[0];
@@ -59,9 +52,10 @@ TEST(SimOptions, RefusesBadValuesWithAMessage) {
   }
 }
 
-TEST(SimOptions, AutoPlayerByDefaultWithoutKeys) {
+TEST(SimOptions, AutoPlayerAndRussianByDefault) {
   std::string error;
   EXPECT_EQ(ParseOptions({}, error)->human, HumanMode::kAuto);
+  EXPECT_EQ(ParseOptions({}, error)->language, Language::kRussian);
 }
 
 // Runs the built zemmat-sim with `args` (through the shell, so they may redirect its standard

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "host/headless/headless_backend.h"
 #include "platform/backend.h"
-#include "platform/headless/headless_backend.h"
 #include "platform/system.h"
 #include "rules/game_state.h"
 #include "sim.h"
@@ -223,6 +223,35 @@ TEST(SimTrace, VerdictIsTheDrawnTextInUtf8) {
       " Надо меньше пить !"};
   EXPECT_NE(std::find(std::begin(verdicts), std::end(verdicts), verdict), std::end(verdicts))
       << verdict;
+}
+
+// The language changes the words and nothing else: the same seeds play the same games, move for
+// move, and only the verdicts differ, the English ones in ASCII alone.
+TEST(SimTrace, EnglishPlaysTheSameGamesWithEnglishVerdicts) {
+  for (const char* human : {"auto", "monkey"}) {
+    SCOPED_TRACE(human);
+    const std::vector<std::string> common = {"--seed", "21", "--games", "12", "--human", human};
+    std::vector<std::string> english = common;
+    english.insert(english.end(), {"--lang", "en"});
+    std::istringstream ru(TraceOf(Parsed(common)));
+    std::istringstream en(TraceOf(Parsed(english)));
+    int ends = 0;
+    for (std::string a, b; std::getline(ru, a);) {
+      ASSERT_TRUE(std::getline(en, b)) << "the English trace ends before " << a;
+      if (a.rfind("{\"event\":\"end\"", 0) != 0) {
+        ASSERT_EQ(a, b);
+        continue;
+      }
+      ++ends;
+      const std::string verdict = Field(b, "verdict");
+      EXPECT_NE(verdict, Field(a, "verdict"));
+      EXPECT_TRUE(std::all_of(verdict.begin(), verdict.end(), [](char c) {
+        return c >= ' ' && c <= '~';
+      })) << verdict;
+      ASSERT_EQ(a.substr(0, a.find("\"verdict\"")), b.substr(0, b.find("\"verdict\"")));
+    }
+    EXPECT_GT(ends, 6);
+  }
 }
 
 TEST(SimTrace, RoundLimitStopsAfterTheHumansBoardOfTheLastRound) {

@@ -1,9 +1,9 @@
 // Start-up: the console message when the graphics cannot start, and the state of a new game.
 #include <gtest/gtest.h>
 
+#include "host/headless/headless_backend.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
-#include "platform/headless/headless_backend.h"
 #include "platform/system.h"
 #include "rules/game_state.h"
 #include "shell/shell.h"

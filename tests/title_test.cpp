@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/cp866.h"
+#include "shell/language.h"
 #include "support/board_fixture.h"
 #include "support/golden.h"
 
@@ -102,7 +103,7 @@ TEST_F(Title, KeysEndEachPhaseOneCharacterAtATime) {
     const uint32_t next = Random(1u << 30);
     EXPECT_EQ(next, Replay(99, c.ellipses, c.words).next);
     EXPECT_EQ(Hz(b), RisingTones(c.ellipses));
-    b.SleepMs(50);
+    b.SleepMs(50, false);
     EXPECT_EQ(b.Tones().back().length_ms, 0u) << "the tone must stop before the title";
     b.key_source = [](bool) -> std::optional<KeyCode> { return std::nullopt; };
     if (c.left_waiting < 0) {
@@ -159,6 +160,27 @@ TEST_F(Title, TitleInWhiteGothicThenWords) {
   }
   EXPECT_GT(title, 500);
   EXPECT_GT(white * 10, title * 6);
+}
+
+// In English the words that would be Cyrillic are written in Latin letters, from the same
+// draws, so the generator leaves the title where it would have left it in Russian.
+TEST_F(Title, InEnglishOnlyTheLatinNameFromTheSameDraws) {
+  const int words = 40;
+  std::vector<uint32_t> next;
+  std::vector<Pixels> pictures;
+  for (const Language language : {Language::kRussian, Language::kEnglish}) {
+    ResetGraphics();
+    SetTextLanguage(language);
+    ScriptKeys(backend, {{20 + words, ' '}}, 20 + words);
+    RandSeed(8);
+    ShowTitle();
+    next.push_back(Random(1u << 30));
+    pictures.push_back(snapshot);
+  }
+  EXPECT_EQ(next[0], next[1]);
+  EXPECT_EQ(next[0], Replay(8, 20, words).next);
+  EXPECT_FALSE(SamePicture(pictures[0], pictures[1])) << "no Cyrillic word to replace";
+  EXPECT_TRUE(MatchesGolden(TheScreen(), "title_en"));
 }
 
 TEST_F(Title, NewGameShowsTheBoardWithBothHeads) {

@@ -6,8 +6,15 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 out="${ZEMMAT_BUILD_DIR:-$root/build/test}/golden-out"
 if [ $# -eq 0 ]; then
-  ls "$out"/*.compare.png 2>/dev/null | sed 's|.*/||; s|\.compare\.png$||' ||
+  set -- "$out"/*.compare.png
+  if [ ! -e "$1" ]; then  # the pattern matched nothing and stayed as it was
     echo "no failed golden comparisons in $out"
+    exit 0
+  fi
+  for picture; do
+    name=${picture##*/}
+    echo "${name%.compare.png}"
+  done
   exit 0
 fi
 picture="$out/$1.compare.png"

@@ -9,6 +9,8 @@ void DrawBoard();
 
 // Screen x of the centre of point (row, col).
 int ColumnX(int row, int col);
+// One checker centred at (x, y): a `fill` body, a black outline, five `rim` arcs below.
+void DrawChecker(int x, int y, int fill, int rim);
 // Removes every checker drawn on the point, leaving its arc and number.
 void EraseStack(int row, int col);
 // Draws `count` checkers on the point in CurrentPlayer's colours, the centre line and, in the

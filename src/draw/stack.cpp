@@ -9,16 +9,6 @@ namespace {
 // Centre y of checker k (1 at the board edge) of a row.
 int CheckerY(int row, int k) { return row == 1 ? 327 - 15 * k : 20 + 15 * k; }
 
-void DrawChecker(int x, int y, int fill, int rim) {
-  SetColor(fill);
-  SetFillStyle(kSolidFill, fill);
-  FillEllipse(x, y, 14, 7);
-  SetColor(0);
-  Ellipse(x, y, 0, 360, 14, 7);
-  SetColor(rim);
-  for (int yr = y + 1; yr <= y + 5; ++yr) Ellipse(x, yr, 180, 360, 14, 7);
-}
-
 // Draws checkers 1..count of a point from the lowest on the screen to the highest, so each
 // checker's rim lies over the top of the one below it and nothing covers it.
 void DrawCheckers(int row, int col, int count, int fill, int rim) {
@@ -39,6 +29,16 @@ void DrawCentreLine() {
 }  // namespace
 
 int ColumnX(int row, int col) { return row == 1 ? 35 * col + 30 : 485 - 35 * col; }
+
+void DrawChecker(int x, int y, int fill, int rim) {
+  SetColor(fill);
+  SetFillStyle(kSolidFill, fill);
+  FillEllipse(x, y, 14, 7);
+  SetColor(0);
+  Ellipse(x, y, 0, 360, 14, 7);
+  SetColor(rim);
+  for (int yr = y + 1; yr <= y + 5; ++yr) Ellipse(x, yr, 180, 360, 14, 7);
+}
 
 void EraseStack(int row, int col) {
   GameState& g = Game;

@@ -5,6 +5,7 @@
 #include "platform/graph.h"
 #include "platform/system.h"
 #include "rules/game_state.h"
+#include "shell/language.h"
 
 namespace zm {
 
@@ -43,7 +44,9 @@ void ShowTitle() {
   do {
     const int direction = static_cast<int>(Random(2));
     const int size = static_cast<int>(Random(10)) + 1;
-    const std::string_view text = Random(2) == 0 ? kLatinTitle.view() : kCyrillicTitle.view();
+    // In English the name is written in Latin letters both ways, from the same draw.
+    const std::string_view cyrillic = InLanguage<std::string_view>(kCyrillicTitle, kLatinTitle);
+    const std::string_view text = Random(2) == 0 ? kLatinTitle.view() : cyrillic;
     SetColor(static_cast<int>(Random(16)));
     SetTextStyle(kDefaultFont, direction, size);
     const int x = static_cast<int>(Random(g.MaxX - 60));

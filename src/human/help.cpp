@@ -1,3 +1,4 @@
+#include <array>
 #include <memory>
 #include <new>
 
@@ -5,6 +6,7 @@
 #include "platform/cp866.h"
 #include "platform/graph.h"
 #include "platform/system.h"
+#include "shell/language.h"
 
 namespace zm {
 
@@ -16,7 +18,14 @@ constexpr auto kLine2 = Cp866("затем нажмите клавишу SPACE(п
 constexpr auto kLine3 = Cp866("С помощью  клавиши табуляции  можно  ");
 constexpr auto kLine4 = Cp866("поменять порядок ходов.  ");
 constexpr auto kLine5 = Cp866("Прекращение  игры  по клавише - ESC. ");
-constexpr std::string_view kLines[] = {kLine1, kLine2, kLine3, kLine4, kLine5};
+using Lines = std::array<std::string_view, 5>;
+constexpr Lines kLines = {kLine1, kLine2, kLine3, kLine4, kLine5};
+// Cut to the same lengths, so they fill the box as the Russian lines do; a line's last
+// visible character must end left of the frame at x 622.
+constexpr Lines kEnglishLines = {
+    "  Choose  a checker with the cursor, ", "then press the key SPACE(space bar). ",
+    "With the  Tab key  you can  change  ", "the order of the moves.  ",
+    "Quit  the game  with the key - ESC. "};
 
 }  // namespace
 
@@ -34,7 +43,7 @@ void ShowHelp() {
   Bar(10, 100, 630, 230);
   Rectangle(18, 105, 622, 225);
   int y = 115;
-  for (const std::string_view line : kLines) {
+  for (const std::string_view line : InLanguage(kLines, kEnglishLines)) {
     OutTextXY(35, y, line);
     y += 20;
   }

@@ -2,16 +2,6 @@
 
 namespace zm {
 
-std::string Utf8ToCp866(std::string_view utf8) {
-  std::string out;
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const int c = cp866_detail::Next(utf8.data(), utf8.size(), i);
-    out.push_back(c < 0 ? '?' : static_cast<char>(c));
-  }
-  return out;
-}
-
 std::string Cp866ToUtf8(std::string_view cp866) {
   std::string out;
   for (const char ch : cp866) {

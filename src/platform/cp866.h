@@ -57,9 +57,8 @@ consteval Cp866Text<N> Cp866(const char (&utf8)[N]) {
   return out;
 }
 
-// The same conversion at run time; unmapped characters become '?'.
-std::string Utf8ToCp866(std::string_view utf8);
-// Back to UTF-8, for the console and for traces.
+// Code page 866 to UTF-8, for the console and for traces. Only ASCII and Cyrillic are mapped;
+// any other byte (the box drawing among them) becomes '?'.
 std::string Cp866ToUtf8(std::string_view cp866);
 
 }  // namespace zm

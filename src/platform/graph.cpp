@@ -115,10 +115,8 @@ void SetFillStyle(int pattern, int colour) {
 }
 
 void PutPixel(int x, int y, int colour) {
-  if (!Screen::Inside(x, y)) return;
-  Screen& s = TheScreen();
-  graph_detail::Plot(s, x, y, colour);
-  ++s.version;
+  graph_detail::Painter p;
+  p.Plot(x, y, colour);
 }
 
 int GetPixel(int x, int y) { return Screen::Inside(x, y) ? TheScreen().At(x, y) : 0; }
@@ -126,14 +124,8 @@ int GetPixel(int x, int y) { return Screen::Inside(x, y) ? TheScreen().At(x, y) 
 void Bar(int x1, int y1, int x2, int y2) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
-  x1 = std::max(x1, 0);
-  y1 = std::max(y1, 0);
-  x2 = std::min(x2, kScreenWidth - 1);
-  y2 = std::min(y2, kScreenHeight - 1);
-  if (x1 > x2 || y1 > y2) return;
-  Screen& s = TheScreen();
-  for (int y = y1; y <= y2; ++y) graph_detail::FillSpan(s, x1, x2, y);
-  ++s.version;
+  graph_detail::Painter p;
+  for (int y = std::max(y1, 0); y <= std::min(y2, kScreenHeight - 1); ++y) p.Span(x1, x2, y);
 }
 
 }  // namespace zm

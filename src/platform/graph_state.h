@@ -2,6 +2,9 @@
 
 // State shared by the parts of the graphics layer (raster, text, images). Not for game code.
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/graph.h"
 
 namespace zm::graph_detail {
@@ -19,11 +22,6 @@ struct GraphState {
 
 GraphState& State();
 
-// Writes one pixel; (x, y) must lie on the screen. Marks the screen changed.
-inline void Plot(Screen& s, int x, int y, int colour) {
-  s.pixels[y * kScreenWidth + x] = static_cast<uint8_t>(colour & 15);
-}
-
 // The colour a fill with the current style gives pixel (x, y).
 int FillColourAt(int x, int y);
 
@@ -32,5 +30,59 @@ bool FillPaintsOnly(int colour);
 
 // Fills pixels x1..x2 of row y with the current fill style; callers clip.
 void FillSpan(Screen& s, int x1, int x2, int y);
+
+// What every drawing operation paints through: it clips, and counts what one operation draws,
+// so the screen's version moves once per operation and only when something landed on the
+// screen.
+class Painter {
+ public:
+  Painter() : screen_(TheScreen()) {}
+  ~Painter() {
+    if (drawn_) ++screen_.version;
+  }
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+
+  Screen& screen() { return screen_; }
+
+  void Plot(int x, int y, int colour) {
+    if (!Screen::Inside(x, y)) return;
+    screen_.pixels[y * kScreenWidth + x] = static_cast<uint8_t>(colour & 15);
+    drawn_ = true;
+  }
+
+  // Fills x1..x2 of row y with the current fill style, clipped.
+  void Span(int x1, int x2, int y) {
+    if (y < 0 || y >= kScreenHeight) return;
+    x1 = std::max(x1, 0);
+    x2 = std::min(x2, kScreenWidth - 1);
+    if (x1 > x2) return;
+    FillSpan(screen_, x1, x2, y);
+    drawn_ = true;
+  }
+
+  // Fills the rectangle x1..x2, y1..y2 (x1 <= x2, y1 <= y2) in `colour`, clipped.
+  void Block(int x1, int y1, int x2, int y2, int colour) {
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, kScreenWidth - 1);
+    y2 = std::min(y2, kScreenHeight - 1);
+    if (x1 > x2 || y1 > y2) return;
+    for (int y = y1; y <= y2; ++y) {
+      uint8_t* row = &screen_.pixels[y * kScreenWidth];
+      std::fill(row + x1, row + x2 + 1, static_cast<uint8_t>(colour & 15));
+    }
+    drawn_ = true;
+  }
+
+  // Bresenham's line, both ends included, every pixel clipped on its own.
+  void Line(int x1, int y1, int x2, int y2, int colour);
+
+  void MarkDrawn() { drawn_ = true; }
+
+ private:
+  Screen& screen_;
+  bool drawn_ = false;
+};
 
 }  // namespace zm::graph_detail

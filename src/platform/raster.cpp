@@ -13,50 +13,11 @@
 
 namespace zm {
 
-namespace {
+namespace graph_detail {
 
-using graph_detail::FillSpan;
-using graph_detail::State;
-
-// Counts what one operation draws, so the screen's version moves once per operation and only
-// when something landed on the screen.
-class Painter {
- public:
-  Painter() : screen_(TheScreen()) {}
-  ~Painter() {
-    if (drawn_) ++screen_.version;
-  }
-  Painter(const Painter&) = delete;
-  Painter& operator=(const Painter&) = delete;
-
-  Screen& screen() { return screen_; }
-
-  void Plot(int x, int y, int colour) {
-    if (!Screen::Inside(x, y)) return;
-    graph_detail::Plot(screen_, x, y, colour);
-    drawn_ = true;
-  }
-
-  // Fills x1..x2 of row y with the current fill style, clipped.
-  void Span(int x1, int x2, int y) {
-    if (y < 0 || y >= kScreenHeight) return;
-    x1 = std::max(x1, 0);
-    x2 = std::min(x2, kScreenWidth - 1);
-    if (x1 > x2) return;
-    FillSpan(screen_, x1, x2, y);
-    drawn_ = true;
-  }
-
-  void MarkDrawn() { drawn_ = true; }
-
- private:
-  Screen& screen_;
-  bool drawn_ = false;
-};
-
-// Bresenham's line, every pixel clipped on its own. Lines that miss the screen altogether are
-// skipped before the walk, so far-away coordinates cost nothing.
-void DrawLine(Painter& p, int x1, int y1, int x2, int y2, int colour) {
+// Lines that miss the screen altogether are skipped before the walk, so far-away coordinates
+// cost nothing.
+void Painter::Line(int x1, int y1, int x2, int y2, int colour) {
   if (std::max(x1, x2) < 0 || std::max(y1, y2) < 0 || std::min(x1, x2) >= kScreenWidth ||
       std::min(y1, y2) >= kScreenHeight) {
     return;
@@ -66,7 +27,7 @@ void DrawLine(Painter& p, int x1, int y1, int x2, int y2, int colour) {
     const int top = std::max(std::min(y1, y2), 0);
     const int bottom = std::min(std::max(y1, y2), kScreenHeight - 1);
     const auto c = static_cast<uint8_t>(colour & 15);
-    uint8_t* px = &p.screen().pixels[top * kScreenWidth + x1];
+    uint8_t* px = &screen_.pixels[top * kScreenWidth + x1];
     int n = bottom - top + 1;
     // Four rows a step: the centre line is drawn again with every stack.
     for (; n >= 4; n -= 4, px += 4 * kScreenWidth) {
@@ -76,15 +37,15 @@ void DrawLine(Painter& p, int x1, int y1, int x2, int y2, int colour) {
       px[3 * kScreenWidth] = c;
     }
     for (; n > 0; --n, px += kScreenWidth) *px = c;
-    p.MarkDrawn();
+    MarkDrawn();
     return;
   }
   if (y1 == y2) {
     const int left = std::max(std::min(x1, x2), 0);
     const int right = std::min(std::max(x1, x2), kScreenWidth - 1);
-    uint8_t* row = &p.screen().pixels[y1 * kScreenWidth];
+    uint8_t* row = &screen_.pixels[y1 * kScreenWidth];
     std::fill(row + left, row + right + 1, static_cast<uint8_t>(colour & 15));
-    p.MarkDrawn();
+    MarkDrawn();
     return;
   }
   int64_t x = x1;
@@ -95,7 +56,7 @@ void DrawLine(Painter& p, int x1, int y1, int x2, int y2, int colour) {
   const int sy = y1 < y2 ? 1 : -1;
   int64_t err = dx + dy;
   for (;;) {
-    p.Plot(static_cast<int>(x), static_cast<int>(y), colour);
+    Plot(static_cast<int>(x), static_cast<int>(y), colour);
     if (x == x2 && y == y2) break;
     const int64_t e2 = 2 * err;
     if (e2 >= dy) {
@@ -108,6 +69,14 @@ void DrawLine(Painter& p, int x1, int y1, int x2, int y2, int colour) {
     }
   }
 }
+
+}  // namespace graph_detail
+
+namespace {
+
+using graph_detail::FillSpan;
+using graph_detail::Painter;
+using graph_detail::State;
 
 // The outline of an ellipse, one quadrant, as a run of pixels per row: row dy (0 at the centre,
 // ry at the top or bottom) holds the pixels dx = lo[dy] .. hi[dy]. Every other quadrant is its
@@ -328,16 +297,16 @@ void NormaliseCorners(int& x1, int& y1, int& x2, int& y2) {
 
 void Line(int x1, int y1, int x2, int y2) {
   Painter p;
-  DrawLine(p, x1, y1, x2, y2, State().colour);
+  p.Line(x1, y1, x2, y2, State().colour);
 }
 
 void Rectangle(int x1, int y1, int x2, int y2) {
   Painter p;
   const int colour = State().colour;
-  DrawLine(p, x1, y1, x2, y1, colour);
-  DrawLine(p, x2, y1, x2, y2, colour);
-  DrawLine(p, x2, y2, x1, y2, colour);
-  DrawLine(p, x1, y2, x1, y1, colour);
+  p.Line(x1, y1, x2, y1, colour);
+  p.Line(x2, y1, x2, y2, colour);
+  p.Line(x2, y2, x1, y2, colour);
+  p.Line(x1, y2, x1, y1, colour);
 }
 
 void Arc(int x, int y, int start_angle, int end_angle, int radius) {

@@ -15,14 +15,6 @@ uint64_t g_presented_version = ~uint64_t{0};
 std::optional<uint8_t> g_pending_scan;  // second character of an extended key
 uint64_t g_random_state = 0x853c49e6748fea9bULL;
 
-// splitmix64: small, fast, and the same sequence on every machine for a given seed.
-uint64_t NextRandom() {
-  uint64_t z = (g_random_state += 0x9E3779B97F4A7C15ULL);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  return z ^ (z >> 31);
-}
-
 }  // namespace
 
 void SetBackend(Backend* backend) {
@@ -36,19 +28,20 @@ Backend& TheBackend() {
   return *g_backend;
 }
 
-void PresentIfChanged() {
+bool PresentIfChanged() {
   const Screen& screen = TheScreen();
-  if (screen.version == g_presented_version) return;
+  if (screen.version == g_presented_version) return false;
   g_presented_version = screen.version;
   TheBackend().Present(screen);
+  return true;
 }
 
 void Sound(uint32_t hz) { TheBackend().Speaker(hz); }
 void NoSound() { TheBackend().Speaker(0); }
 
 void Delay(uint32_t ms) {
-  PresentIfChanged();
-  TheBackend().SleepMs(ms);
+  const bool presented = PresentIfChanged();
+  TheBackend().SleepMs(ms, presented);
 }
 
 bool KeyPressed() {
@@ -84,7 +77,7 @@ uint32_t Random(uint32_t n) {
   const uint64_t limit = UINT64_MAX - UINT64_MAX % n;
   uint64_t r;
   do {
-    r = NextRandom();
+    r = SplitMix64(g_random_state);
   } while (r >= limit);
   return static_cast<uint32_t>(r % n);
 }

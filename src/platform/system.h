@@ -25,13 +25,22 @@ void RandSeed(uint64_t seed);
 // A uniform integer 0..n-1 (0 when n is 0).
 uint32_t Random(uint32_t n);
 
+// The generator under Random: splitmix64, small, fast, and the same sequence on every machine
+// for a given seed. Advances `state` and gives its next 64 bits.
+inline uint64_t SplitMix64(uint64_t& state) {
+  uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
+}
+
 void ConsoleWriteLine(std::string_view cp866);
 std::string ConsoleReadLine();
 
 [[noreturn]] void ExitProcess(int code);
 
-// Shows the screen through the backend if it changed since it was last shown.
-void PresentIfChanged();
+// Shows the screen through the backend if it changed since it was last shown; true when it did.
+bool PresentIfChanged();
 
 // Forgets a half-read extended key (a fresh run in the same process).
 void ResetKeyboard();

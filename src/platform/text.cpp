@@ -17,7 +17,6 @@
 // Sizes below 1 count as 1. Font numbers other than the two stroked fonts use the bitmap font.
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "platform/fonts.h"
 #include "platform/graph.h"
@@ -34,55 +33,10 @@ void SetTextStyle(int font, int direction, int size) {
 
 namespace {
 
-struct Canvas {
-  Screen& screen;
-  uint8_t colour;
-  bool drew = false;
+using graph_detail::Painter;
 
-  // Fills the rectangle x1..x2, y1..y2 (x1 <= x2, y1 <= y2), clipped to the screen.
-  void Fill(int x1, int y1, int x2, int y2) {
-    x1 = std::max(x1, 0);
-    y1 = std::max(y1, 0);
-    x2 = std::min(x2, kScreenWidth - 1);
-    y2 = std::min(y2, kScreenHeight - 1);
-    if (x1 > x2 || y1 > y2) return;
-    for (int y = y1; y <= y2; ++y) {
-      uint8_t* row = &screen.pixels[y * kScreenWidth];
-      std::fill(row + x1, row + x2 + 1, colour);
-    }
-    drew = true;
-  }
-
-  // Bresenham's line, both ends included, clipped pixel by pixel. Stroked glyphs are short, so
-  // only lines wholly beside the screen are worth rejecting early.
-  void Line(int x1, int y1, int x2, int y2) {
-    if (std::max(x1, x2) < 0 || std::min(x1, x2) >= kScreenWidth || std::max(y1, y2) < 0 ||
-        std::min(y1, y2) >= kScreenHeight) {
-      return;
-    }
-    const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
-    const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-      if (Screen::Inside(x1, y1)) {
-        graph_detail::Plot(screen, x1, y1, colour);
-        drew = true;
-      }
-      if (x1 == x2 && y1 == y2) break;
-      const int e2 = 2 * err;
-      if (e2 >= dy) {
-        err += dy;
-        x1 += sx;
-      }
-      if (e2 <= dx) {
-        err += dx;
-        y1 += sy;
-      }
-    }
-  }
-};
-
-void BitmapText(Canvas& canvas, int x, int y, bool vertical, int size, std::string_view text) {
+void BitmapText(Painter& p, int colour, int x, int y, bool vertical, int size,
+                std::string_view text) {
   const std::span<const uint8_t> glyphs = fonts::Bitmap8x8();
   if (glyphs.empty()) return;
   const int cell = fonts::kBitmapCell * size;
@@ -111,9 +65,9 @@ void BitmapText(Canvas& canvas, int x, int y, bool vertical, int size, std::stri
         while (end < fonts::kBitmapCell && (bits & (0x80u >> end))) ++end;
         const int u1 = u0 + c * size, u2 = u0 + end * size - 1;
         if (vertical) {
-          canvas.Fill(x + v1, y + length - 1 - u2, x + v2, y + length - 1 - u1);
+          p.Block(x + v1, y + length - 1 - u2, x + v2, y + length - 1 - u1, colour);
         } else {
-          canvas.Fill(x + u1, y + v1, x + u2, y + v2);
+          p.Block(x + u1, y + v1, x + u2, y + v2, colour);
         }
         c = end;
       }
@@ -134,7 +88,7 @@ int Advance(const fonts::StrokeFont& font, unsigned char c) {
   return g->right - g->left;
 }
 
-void StrokedText(Canvas& canvas, const fonts::StrokeFont& font, int x, int y, bool vertical,
+void StrokedText(Painter& p, int colour, const fonts::StrokeFont& font, int x, int y, bool vertical,
                  int size, std::string_view text) {
   int total = 0;
   for (char c : text) total += Advance(font, static_cast<unsigned char>(c));
@@ -154,7 +108,7 @@ void StrokedText(Canvas& canvas, const fonts::StrokeFont& font, int x, int y, bo
         int x1, y1, x2, y2;
         place(s.x1, s.y1, x1, y1);
         place(s.x2, s.y2, x2, y2);
-        canvas.Line(x1, y1, x2, y2);
+        p.Line(x1, y1, x2, y2, colour);
       }
     }
     pen += Advance(font, c);
@@ -165,15 +119,14 @@ void StrokedText(Canvas& canvas, const fonts::StrokeFont& font, int x, int y, bo
 
 void OutTextXY(int x, int y, std::string_view cp866) {
   const auto& st = graph_detail::State();
-  Canvas canvas{TheScreen(), static_cast<uint8_t>(st.colour & 15)};
+  Painter p;
   const bool vertical = st.direction == kVertDir;
   const int size = std::max(st.size, 1);
   if (const fonts::StrokeFont* font = fonts::StrokedFont(st.font)) {
-    StrokedText(canvas, *font, x, y, vertical, size, cp866);
+    StrokedText(p, st.colour, *font, x, y, vertical, size, cp866);
   } else {
-    BitmapText(canvas, x, y, vertical, size, cp866);
+    BitmapText(p, st.colour, x, y, vertical, size, cp866);
   }
-  if (canvas.drew) ++canvas.screen.version;
 }
 
 }  // namespace zm

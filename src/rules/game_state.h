@@ -86,5 +86,8 @@ std::string CheckBoardInvariants(const GameState& g);
 
 // Puts a fresh game into Game and brings up the opening screens.
 void NewGame();
+// The part of NewGame that sets Game's screen fields (size, centre, cursor strips) and the
+// players' colours, with the best-move rows apart so a stack drawn next gets no move trace.
+void SetNewGameScreenFields();
 
 }  // namespace zm

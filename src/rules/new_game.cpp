@@ -5,11 +5,8 @@
 
 namespace zm {
 
-void NewGame() {
+void SetNewGameScreenFields() {
   GameState& g = Game;
-  g.TurnNumber = 0;
-  g.ToCol = 1;
-  g.ToRow = 1;
   g.CursorY[1] = 340;
   g.CursorY[2] = 5;
 
@@ -17,6 +14,23 @@ void NewGame() {
   g.MaxY = static_cast<uint16_t>(GetMaxY());
   g.CenterX = static_cast<uint16_t>((g.MaxX + 1) / 2);
   g.CenterY = static_cast<uint16_t>((g.MaxY + 1) / 2);
+
+  g.CheckerFill[kHuman] = 12;
+  g.CheckerEdge[kHuman] = 4;
+  g.CheckerFill[kComputer] = 10;
+  g.CheckerEdge[kComputer] = 2;
+
+  // Different rows: the computer's head stack is drawn without a move trace.
+  g.BestFromRow = 1;
+  g.BestToRow = 2;
+}
+
+void NewGame() {
+  GameState& g = Game;
+  g.TurnNumber = 0;
+  g.ToCol = 1;
+  g.ToRow = 1;
+  SetNewGameScreenFields();
 
   // The only seeding of the run; the title animation already draws from the generator.
   Randomize();
@@ -36,17 +50,8 @@ void NewGame() {
     g.ColumnWeight[c] = static_cast<uint8_t>(c <= 6 ? 12 - c : 5);
   }
 
-  g.CheckerFill[kHuman] = 12;
-  g.CheckerEdge[kHuman] = 4;
-  g.CheckerFill[kComputer] = 10;
-  g.CheckerEdge[kComputer] = 2;
-
   ShowTitle();
   DrawBoard();
-
-  // Different rows: the computer's head stack below is drawn without a move trace.
-  g.BestFromRow = 1;
-  g.BestToRow = 2;
 
   for (uint8_t p = 1; p <= 2; ++p) {
     g.Remaining[p] = kCheckers;

@@ -4,6 +4,21 @@
 
 namespace zm {
 
+namespace {
+
+// An argument as the error line quotes it: whole when short, else its start and "...", cut
+// where no UTF-8 character is split, so a pasted file or a runaway expansion is not echoed
+// back in full.
+std::string Quoted(std::string_view arg) {
+  constexpr std::size_t kLongest = 64;
+  if (arg.size() <= kLongest) return "'" + std::string(arg) + "'";
+  std::size_t cut = kLongest - 3;
+  while (cut > 0 && (static_cast<unsigned char>(arg[cut]) & 0xc0) == 0x80) --cut;
+  return "'" + std::string(arg.substr(0, cut)) + "...'";
+}
+
+}  // namespace
+
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine cl;
   for (int i = 1; i < argc; ++i) {
@@ -24,12 +39,26 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         cl.action = CommandLine::Action::kError;
         cl.error = "--level wants original or strong, not '" + std::string(value) + "'";
       }
+    } else if (arg == "--lang" || arg.starts_with("--lang=")) {
+      std::string_view code;
+      if (arg != "--lang") {
+        code = arg.substr(7);
+      } else if (i + 1 < argc) {
+        code = argv[++i];
+      }
+      if (const auto language = LanguageNamed(code)) {
+        cl.language = *language;
+      } else {
+        cl.action = CommandLine::Action::kError;
+        cl.error = code.empty() ? "--lang wants en or ru"
+                                : "--lang wants en or ru, not '" + std::string(code) + "'";
+      }
     } else if (arg.size() > 1 && arg[0] == '-') {
       cl.action = CommandLine::Action::kError;
-      cl.error = "unknown option '" + std::string(arg) + "'";
+      cl.error = "unknown option " + Quoted(arg);
     } else {
       cl.action = CommandLine::Action::kError;
-      cl.error = "unexpected argument '" + std::string(arg) + "'";
+      cl.error = "unexpected argument " + Quoted(arg);
     }
     if (cl.action != CommandLine::Action::kPlay) break;
   }
@@ -37,7 +66,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string Usage() {
-  return "Usage: zemmat [--fullscreen] [--mute] [--level original|strong]\n"
+  return "Usage: zemmat [--fullscreen] [--mute] [--level original|strong] [--lang en|ru]\n"
          "       zemmat --help | --version\n"
          "Long backgammon against the computer.\n"
          "\n"
@@ -47,6 +76,7 @@ std::string Usage() {
          "  --level L     who you play: original, the game's own computer (the default),\n"
          "                or strong, a computer that looks a turn ahead; at strong, F2\n"
          "                shows where it would play your current die\n"
+         "  --lang LANG   the game's texts in English (en) or in Russian (ru, the default)\n"
          "  --help        show this help and exit\n"
          "  --version     show the version and exit\n"
          "\n"

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "shell/language.h"
+
 namespace zm {
 
 struct CommandLine {
@@ -12,8 +14,10 @@ struct CommandLine {
   Action action = Action::kPlay;
   bool fullscreen = false;  // start in full screen
   bool mute = false;        // start with the speaker silent
-  bool strong = false;      // --level strong: the engine plays the computer, F2 hints
-  std::string error;        // for kError: one line saying what was wrong
+  bool strong = false;  // --level strong: the engine plays the computer, F2 hints
+  // Only when asked: the environment's locale is not read, so a plain run is the original.
+  Language language = Language::kRussian;
+  std::string error;  // for kError: one line saying what was wrong
 };
 
 // Reads the arguments in order; --help and --version win over anything after them, the first

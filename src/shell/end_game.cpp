@@ -4,6 +4,7 @@
 #include "platform/graph.h"
 #include "platform/system.h"
 #include "rules/game_state.h"
+#include "shell/language.h"
 #include "shell/observer.h"
 #include "shell/shell.h"
 
@@ -11,9 +12,24 @@ namespace zm {
 
 namespace {
 
+// The same verdicts for players who read no Russian, each a joke where the original jokes: an
+// animal proverb for the Russian one, the same advice to jog and to drink less. None is longer
+// than the longest Russian text, so all end by x 499.
+std::string_view EnglishVerdict(int d) {
+  if (d <= -15) return " ... FANTASTIC !!!";
+  if (d <= -10) return " What a GIANT INTELLECT !";
+  if (d <= -4) return " Congratulations !";
+  if (d < 0) return " I hope to get even !";
+  if (d <= 3) return " Every dog has its day !";
+  if (d <= 9) return " Go jogging more often !";
+  if (d <= 14) return " You should drink less !";
+  return " ... FANTASTIC !!!";
+}
+
 // The verdict by how far the loser was from finishing: d < 0 when the human has won. The
 // game ends as soon as one side reaches 0, so d is never 0.
 std::string_view Verdict(int d) {
+  if (TextLanguage() == Language::kEnglish) return EnglishVerdict(d);
   // kept on purpose: the leading blank and the spelling of the texts.
   static constexpr auto kFantastic = Cp866(" ... ФАНТАСТИКА !!!");
   static constexpr auto kGiant = Cp866(" Вы просто ГИГАНТ МЫСЛИ !");

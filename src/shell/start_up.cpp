@@ -6,6 +6,7 @@
 #include "platform/graph.h"
 #include "platform/system.h"
 #include "rules/game_state.h"
+#include "shell/language.h"
 #include "shell/observer.h"
 #include "shell/shell.h"
 
@@ -17,7 +18,8 @@ void StartGraphics() {
   InitGraph(driver, mode, "");
   const int code = GraphResult();
   if (code == grOk) return;
-  ConsoleWriteLine(Cp866("Ошибка при загрузке графического драйвера: ").view());
+  static constexpr auto kFailure = Cp866("Ошибка при загрузке графического драйвера: ");
+  ConsoleWriteLine(InLanguage<std::string_view>(kFailure, "Error loading the graphics driver: "));
   ConsoleWriteLine(std::string(Cp866("====   ").view()) + GraphErrorMsg(code));
   ConsoleReadLine();
   ExitProcess(0);

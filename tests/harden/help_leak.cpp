@@ -3,8 +3,8 @@
 // Built with the sanitizers, LeakSanitizer checks the heap when the program ends.
 #include <cstdio>
 
+#include "host/headless/headless_backend.h"
 #include "platform/graph.h"
-#include "platform/headless/headless_backend.h"
 #include "platform/system.h"
 #include "rules/game_state.h"
 #include "shell/shell.h"

@@ -9,8 +9,8 @@
 set -u
 soak=$1 games=${2:-10000} jobs=${3:-$(nproc)} first_seed=${4:-1}
 max_rounds=1000 game_limit=60
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+source "$(dirname "$0")/../support/script.sh"
+temp_dir out
 status=0
 start=$(date +%s%N)
 for human in monkey auto; do

@@ -7,14 +7,8 @@
 #   deps_test.sh INSTALL_DEPS_SH
 set -u
 script=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/../support/script.sh"
+temp_dir tmp
 
 mkdir "$tmp/bin"
 IFS=: read -r -a dirs <<<"$PATH"
@@ -30,6 +24,13 @@ run() { PATH="$tmp/bin" "$script" "$@" >"$tmp/out" 2>&1; }
 # Everything there: nothing to install, nothing to ask.
 run play || fail "play with everything present: $(cat "$tmp/out")"
 run test || fail "test with everything present: $(cat "$tmp/out")"
+
+# Chromium by Fedora's name for it.
+if [ -e "$tmp/bin/chromium" ]; then
+  mv "$tmp/bin/chromium" "$tmp/bin/chromium-browser"
+  run test || fail "test with chromium-browser only: $(cat "$tmp/out")"
+  mv "$tmp/bin/chromium-browser" "$tmp/bin/chromium"
+fi
 
 # A pkg-config that does not know the libraries named.
 without() {

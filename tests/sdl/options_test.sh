@@ -4,15 +4,9 @@
 #   options_test.sh ZEMMAT VERSION
 set -u
 zemmat=$1 version=$2
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+source "$(dirname "$0")/../support/script.sh"
+temp_dir out
 unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # Runs the program with the arguments given; sets code, stdout and stderr.
 run() {
@@ -25,10 +19,10 @@ run() {
 run --help
 [ "$code" = 0 ] || fail "--help: exit code $code"
 [ -z "$stderr" ] || fail "--help wrote to stderr: $stderr"
-[ "$(head -n 1 <<<"$stdout")" = "Usage: zemmat [--fullscreen] [--mute] [--level original|strong]" ] ||
+[ "$(head -n 1 <<<"$stdout")" = "Usage: zemmat [--fullscreen] [--mute] [--level original|strong] [--lang en|ru]" ] ||
   fail "--help starts: $(head -n 1 <<<"$stdout")"
-for word in --fullscreen --mute --level --help --version Space Tab F1 F2 F9 Esc Alt+Enter \
-  Ctrl+M; do
+for word in --fullscreen --mute --level --lang --help --version Space Tab F1 F2 F9 Esc \
+  Alt+Enter Ctrl+M; do
   grep -qF -- "$word" <<<"$stdout" || fail "--help does not mention $word"
 done
 usage=$stdout
@@ -54,7 +48,23 @@ stray|zemmat: unexpected argument 'stray'
 --fullscreen --mute -x --help|zemmat: unknown option '-x'
 --level hard|zemmat: --level wants original or strong, not 'hard'
 --level|zemmat: --level wants original or strong, not ''
+--lang de|zemmat: --lang wants en or ru, not 'de'
+--lang=EN|zemmat: --lang wants en or ru, not 'EN'
+--lang|zemmat: --lang wants en or ru
+--lang=|zemmat: --lang wants en or ru
+--lang en --lang fr|zemmat: --lang wants en or ru, not 'fr'
 CASES
+
+# A huge argument (a file pasted, a runaway expansion) is quoted by its start only, cut at a
+# character's edge: the whole line stays short and is valid UTF-8.
+for arg in "--$(printf 'x%.0s' $(seq 100000))" "$(printf 'ж%.0s' $(seq 50000))"; do
+  run "$arg"
+  first=$(head -n 1 <<<"$stderr")
+  [ "$code" = 2 ] || fail "a long argument: exit code $code"
+  [ "${#first}" -le 120 ] || fail "a long argument is echoed in a line of ${#first} characters"
+  [[ "$first" == "zemmat: "*"'${arg:0:20}"*"...'" ]] || fail "a long argument: $(cut -c1-120 <<<"$first")"
+  iconv -f UTF-8 -t UTF-8 <<<"$first" >/dev/null 2>&1 || fail "a long argument is cut inside a character"
+done
 
 [ "$failures" = 0 ] && echo "--help, --version and wrong command lines behave, no window needed"
 exit "$failures"

@@ -6,15 +6,9 @@
 #   start_up_failure.sh ZEMMAT
 set -u
 zemmat=$1
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+source "$(dirname "$0")/../support/script.sh"
+temp_dir out
 unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 expected=$(printf '%s\n%s' 'Ошибка при загрузке графического драйвера: ' \
   '====   Graphics hardware not detected')
@@ -29,17 +23,12 @@ kill -0 "$pid" 2>/dev/null || fail "ended without waiting for Enter"
 printf '\n' >&3
 exec 3>&-
 # However loaded the machine, a minute is far more than the program needs to end.
-for _ in $(seq 600); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  kill "$pid"
-  fail "still running after Enter (no display was noticed?)"
-fi
-wait "$pid"
-code=$?
-[ "$code" = 0 ] || fail "exit code $code after Enter"
+wait_exit "$pid"
+case $code in
+  0) ;;
+  "still running") fail "still running after Enter (no display was noticed?)" ;;
+  *) fail "exit code $code after Enter" ;;
+esac
 [ "$(cat "$out/stdout")" = "$expected" ] || fail "console shows: $(cat "$out/stdout")"
 grep -q 'no display' "$out/stderr" || fail "no reason on stderr: $(cat "$out/stderr")"
 
@@ -55,11 +44,34 @@ while read -r label setting; do
   [ "$code" = 0 ] || fail "$label: exit code $code with input closed (124 means it hung)"
   [ "$(cat "$out/stdout2")" = "$expected" ] || fail "$label: console shows: $(cat "$out/stdout2")"
   [ -s "$out/stderr2" ] || fail "$label: nothing on stderr says why"
+  # A display that was named is named back, not asked for.
+  if [[ "$setting" == DISPLAY=* ]]; then
+    grep -qF "$setting" "$out/stderr2" || fail "$label: stderr does not name $setting"
+    grep -q 'set DISPLAY' "$out/stderr2" && fail "$label: asks to set DISPLAY: $(cat "$out/stderr2")"
+  fi
 done <<'EOF'
 nothing
 gone-display DISPLAY=:4321
 named-x11 SDL_VIDEODRIVER=x11
 EOF
+
+# The language is the command line's alone: an English locale leaves the console Russian, and
+# --lang en speaks English whatever the locale says, with no Cyrillic anywhere.
+# Runs with an English locale and the arguments given; the first console line must be $1.
+check_language() {
+  local first=$1
+  shift
+  timeout 60 env LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 LANGUAGE=en "$zemmat" "$@" \
+    </dev/null >"$out/stdout4" 2>"$out/stderr4"
+  code=$?
+  [ "$code" = 0 ] || fail "$*: exit code $code"
+  [ "$(cat "$out/stdout4")" = "$(printf '%s\n%s' "$first" '====   Graphics hardware not detected')" ] ||
+    fail "${*:-no arguments}, English locale: console shows: $(cat "$out/stdout4")"
+}
+check_language 'Ошибка при загрузке графического драйвера: '
+check_language 'Error loading the graphics driver: ' --lang en
+grep -qP '[\x{0400}-\x{04FF}]' "$out/stdout4" "$out/stderr4" &&
+  fail "--lang en: Cyrillic on the console: $(cat "$out/stdout4" "$out/stderr4")"
 
 # A driver that draws nowhere is the user's choice once named: the game then runs (and is
 # ended here after two seconds) instead of giving up.

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "host/sdl/sdl_backend.h"
 #include "platform/graph.h"
-#include "platform/scaler.h"
-#include "platform/sdl/sdl_backend.h"
 #include "platform/system.h"
+#include "support/scale.h"
 
 namespace {
 

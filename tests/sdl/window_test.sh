@@ -9,16 +9,6 @@ mkdir -p "$out"
 source "$(dirname "$0")/xvfb.sh"
 require_imagemagick
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-# Waits are for what must come, up to a minute each, so a loaded machine only makes the test
-# slower; none is a fixed pause that the verdict hangs on.
-patience=600 # tenths of a second
-
 # Starts the check program with its arguments and waits until its picture is on screen.
 start() {
   "$check" "$@" >"$out/stdout" 2>"$out/stderr" &
@@ -31,22 +21,6 @@ start() {
   echo "check program never got ready:"
   cat "$out/stderr"
   exit 1
-}
-
-# Sets `code` to the exit code of the check program, after waiting for it to end.
-wait_exit() {
-  for _ in $(seq "$patience"); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    kill "$pid"
-    wait "$pid" 2>/dev/null
-    code="still running"
-    return
-  fi
-  wait "$pid"
-  code=$?
 }
 
 window_id() { xdotool search --name '^Zemmat$' | head -n 1; }
@@ -94,7 +68,7 @@ for path in --surface ""; do
   check_picture 700x700
   [ -z "$path" ] && break
   xdotool key --window "$id" Escape
-  wait_exit
+  wait_exit "$pid"
 done
 
 # 2. Keys, by their position on the keyboard, with Num Lock off. Alt+Enter is the window's
@@ -102,7 +76,7 @@ done
 # reach the game).
 xdotool windowfocus --sync "$id"
 xdotool key --delay 50 Tab F1 KP_Left Up a shift+a alt+Return space Escape
-wait_exit
+wait_exit "$pid"
 [ "$code" = 0 ] || fail "key run ended with $code"
 keys=$(tr '\n' ' ' <"$out/stdout")
 [ "$keys" = "ready 9 0 59 0 75 0 72 97 65 32 27 " ] || fail "keys read: $keys"
@@ -124,7 +98,7 @@ for path in "" --surface; do
     check_picture "$size"
   done
   xdotool key Escape
-  wait_exit
+  wait_exit "$pid"
   if [ "$code" != 0 ]; then
     fail "toggle run ${path:-xlib} ended with $code; its stderr:"
     cat "$out/stderr"
@@ -135,14 +109,14 @@ done
 for mode in key delay poll; do
   start "$mode"
   "$close_window" Zemmat || fail "$mode: no window to close"
-  wait_exit
+  wait_exit "$pid"
   [ "$code" = 0 ] || fail "closing the window during '$mode' gave $code"
 done
 
 # 5. No sound device: the game still runs, and says so once on stderr.
 SDL_AUDIODRIVER=no-such-driver start key
 "$close_window" Zemmat
-wait_exit
+wait_exit "$pid"
 [ "$code" = 0 ] || fail "without sound, closing the window gave $code"
 [ "$(grep -c 'no sound' "$out/stderr")" = 1 ] || fail "stderr without sound: $(cat "$out/stderr")"
 
@@ -174,7 +148,7 @@ sleep 2
 woke=$(($(switches) - before))
 [ "$woke" -le 2 ] || fail "default sound driver: woke $woke times in 2 s while waiting for a key"
 "$close_window" Zemmat
-wait_exit
+wait_exit "$pid"
 [ "$code" = 0 ] || fail "default sound driver: closing the window gave $code"
 [ -n "$forced_audio" ] && export SDL_AUDIODRIVER=$forced_audio
 

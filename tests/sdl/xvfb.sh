@@ -1,6 +1,6 @@
 # Sourced by the window tests: starts a private virtual X server on a free display, points
 # DISPLAY at it, and stops it when the test ends. Works as root and without a desktop.
-source "$(dirname "${BASH_SOURCE[0]}")/../support/require.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script.sh"
 require Xvfb xvfb xdotool xdotool xwd x11-apps
 xvfb_display_file=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$xvfb_display_file" >/dev/null 2>&1 &
@@ -9,7 +9,7 @@ xvfb_stop() {
   kill "$xvfb_pid" 2>/dev/null
   rm -f "$xvfb_display_file"
 }
-trap xvfb_stop EXIT
+at_exit xvfb_stop
 for _ in $(seq 600); do # a minute: only a loaded machine takes more than a moment
   [ -s "$xvfb_display_file" ] && break
   sleep 0.1

@@ -9,14 +9,7 @@
 set -u
 game=$1 close_window=$2
 source "$(dirname "$0")/../sdl/xvfb.sh"
-out=$(mktemp -d)
-trap 'rm -rf "$out"; xvfb_stop' EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+temp_dir out
 
 run_phase() {
   local phase=$1 label=$2

@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/sdl/sdl_backend.h"
 #include "platform/backend.h"
-#include "platform/sdl/sdl_backend.h"
 #include "rules/game_state.h"
 #include "shell/observer.h"
 #include "shell/shell.h"
@@ -114,10 +114,9 @@ class PhaseBackend : public zm::Backend {
     Survived();
     return key;
   }
-  uint64_t NowMs() override { return sdl_.NowMs(); }
-  void SleepMs(uint32_t ms) override {
+  void SleepMs(uint32_t ms, bool after_present) override {
     if (keys_.empty()) Waiting(Wait::kSleep, ms);
-    sdl_.SleepMs(ms);
+    sdl_.SleepMs(ms, after_present);
     if (keys_.empty()) Survived();
   }
   void Speaker(uint32_t hz) override { sdl_.Speaker(hz); }

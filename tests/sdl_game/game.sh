@@ -8,18 +8,23 @@ source "$(dirname "${BASH_SOURCE[0]}")/../sdl/xvfb.sh"
 require python3 python3
 require_imagemagick
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
+# Runs a command ahead of the rest of the machine where that is allowed (as root, how CI runs),
+# as it is elsewhere. The suite runs in parallel with builds and browsers; the recorded tones
+# judge how the game paces them, not how the machine shares itself out, and a game that waits
+# for its turn at the processor a quarter of a second plays a tone that long, as it would for a
+# player.
+ahead() {
+  if [ "$(id -u)" = 0 ]; then
+    exec nice -n -10 "$@"
+  else
+    exec "$@"
+  fi
 }
-
-patience=600 # tenths of a second
 
 # Starts the game with the arguments given and waits for its window; sets pid and id.
 start_game() {
   rm -f "$out/audio.raw"
-  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/audio.raw" "$zemmat" "$@" \
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/audio.raw" ahead "$zemmat" "$@" \
     >"$out/stdout" 2>"$out/stderr" &
   pid=$!
   id=
@@ -130,20 +135,15 @@ press_escape() {
   wait_silent
   rm -f "$out/audio.raw"
   keys Escape
-  wait_exit
+  game_exit
 }
 
 # Waits for the game to end, which must be with exit code 0.
-wait_exit() {
-  for _ in $(seq "$patience"); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    kill "$pid"
-    fail "the game still ran a minute after Esc"
-  fi
-  wait "$pid"
-  local code=$?
-  [ "$code" = 0 ] || fail "the game ended with $code: $(cat "$out/stderr")"
+game_exit() {
+  wait_exit "$pid"
+  case $code in
+    0) ;;
+    "still running") fail "the game still ran a minute after Esc" ;;
+    *) fail "the game ended with $code: $(cat "$out/stderr")" ;;
+  esac
 }

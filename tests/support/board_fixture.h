@@ -13,20 +13,6 @@
 
 namespace zm {
 
-// The screen and colour fields a new game sets, without its title animation. The best-move
-// rows differ, so no move trace is drawn unless a test asks for one.
-inline void SetNewGameScreenFields() {
-  Game.MaxX = 639;
-  Game.MaxY = 349;
-  Game.CenterX = 320;
-  Game.CenterY = 175;
-  Game.CursorY = {0, 340, 5};
-  Game.CheckerFill = {0, 12, 10};
-  Game.CheckerEdge = {0, 4, 2};
-  Game.BestFromRow = 1;
-  Game.BestToRow = 2;
-}
-
 class BoardTest : public HeadlessTest {
  public:
   using Pixels = std::vector<uint8_t>;

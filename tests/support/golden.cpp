@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/headless/headless_backend.h"
+#include "host/headless/headless_backend.h"
 
 namespace zm {
 

@@ -1,15 +1,17 @@
 #pragma once
 
 // A fresh headless world for each test: the headless backend installed, a black screen with
-// default colours and styles, no half-read extended key and a blank GameState.
+// default colours and styles, no half-read extended key, a blank GameState and the texts in
+// Russian.
 
 #include <gtest/gtest.h>
 
+#include "host/headless/headless_backend.h"
 #include "platform/backend.h"
 #include "platform/graph.h"
-#include "platform/headless/headless_backend.h"
 #include "platform/system.h"
 #include "rules/game_state.h"
+#include "shell/language.h"
 
 namespace zm {
 
@@ -23,10 +25,14 @@ class HeadlessTest : public ::testing::Test {
     ResetGraphics();
     ResetKeyboard();
     Game = GameState{};
+    SetTextLanguage(Language::kRussian);
   }
   // The backend dies with the fixture; a later use without a fresh one should stop loudly
   // rather than reach a dead object.
-  void TearDown() override { SetBackend(nullptr); }
+  void TearDown() override {
+    SetBackend(nullptr);
+    SetTextLanguage(Language::kRussian);
+  }
 };
 
 }  // namespace zm

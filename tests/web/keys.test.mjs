@@ -3,8 +3,8 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {keyReads, openGame, pageScreen, pressAndSettle, screenDifference, simScreen, startGame,
-        waitForKeyRead} from './support/game.mjs';
+import {keyReads, openGame, pageLanguage, pageScreen, pressAndSettle, screenDifference,
+        simScreen, startGame, waitForKeyRead} from './support/game.mjs';
 import {useBrowser} from './support/session.mjs';
 
 const session = useBrowser();
@@ -18,7 +18,8 @@ async function openReplay(seed, keys, options = {}) {
 }
 
 async function assertScreenIs(page, name, seed, keys) {
-  assert.equal(screenDifference(name, await pageScreen(page), simScreen(seed, keys)), null,
+  const expected = simScreen(seed, keys, await pageLanguage(page));
+  assert.equal(screenDifference(name, await pageScreen(page), expected), null,
                `the page differs from zemmat-sim --seed ${seed} --keys "${keys}"`);
 }
 

@@ -6,8 +6,8 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {canvasDifference, openGame, pageScreen, screenDifference, simScreen, startGame,
-        waitForCanvasFit, waitForKeyRead} from './support/game.mjs';
+import {canvasDifference, openGame, pageLanguage, pageScreen, screenDifference, simScreen,
+        startGame, waitForCanvasFit, waitForKeyRead} from './support/game.mjs';
 import {useBrowser} from './support/session.mjs';
 
 const sessions = {1: useBrowser(), 3: useBrowser({scale: 3})};
@@ -28,7 +28,8 @@ for (const c of kCases) {
     await startGame(page);
     await waitForKeyRead(page);
     const screen = await pageScreen(page);
-    assert.equal(screenDifference(c.name, screen, simScreen(c.seed, c.keys)), null);
+    const expected = simScreen(c.seed, c.keys, await pageLanguage(page));
+    assert.equal(screenDifference(c.name, screen, expected), null);
     await waitForCanvasFit(page);
     assert.equal(await canvasDifference(page, screen), null);
     // A new page size while the program waits for a key: the picture follows at once.

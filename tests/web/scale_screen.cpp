@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/scaler.h"
+#include "support/scale.h"
 
 int main(int argc, char** argv) {
   const int w = argc == 3 ? std::atoi(argv[1]) : 0;

@@ -13,7 +13,7 @@ constexpr const char* kUsage =
     "usage: zemmat-sim [--games N] [--seed S] [--human auto|monkey|engine|script]\n"
     "                  [--computer original|engine] [--keys \"K K ...\"] [--dice \"ab ab ...\"]\n"
     "                  [--max-rounds R]\n"
-    "                  [--trace FILE|-] [--png FILE]\n"
+    "                  [--trace FILE|-] [--png FILE] [--lang en|ru]\n"
     "       zemmat-sim --signature\n"
     "       zemmat-sim --help\n";
 
@@ -35,6 +35,7 @@ constexpr const char* kHelp =
     "  --trace FILE    one JSON object per event; - for standard output, which then holds\n"
     "                  the trace only (the summary goes to standard error)\n"
     "  --png FILE      the screen as it stands when the last game stops\n"
+    "  --lang LANG     the game's texts in English (en) or in Russian (ru, the default)\n"
     "  --signature     the hashes of the traces of the fixed games, one line per player\n"
     "Each option may be given once. Two outputs may not be the same file.\n"
     "\n"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/headless/headless_backend.h"
+#include "host/headless/headless_backend.h"
 #include "platform/system.h"
 #include "rules/game_state.h"
 #include "rules/rules.h"
@@ -12,12 +12,7 @@
 
 namespace zm::sim {
 
-uint32_t Rng::Below(uint32_t n) {
-  uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  return static_cast<uint32_t>((z ^ (z >> 31)) % n);
-}
+uint32_t Rng::Below(uint32_t n) { return static_cast<uint32_t>(SplitMix64(state_) % n); }
 
 namespace {
 
@@ -32,8 +27,7 @@ class SilentBackend : public Backend {
   void Present(const Screen&) override {}
   bool KeyWaiting() override { return false; }
   KeyCode ReadKey() override { throw ScriptEnd{}; }
-  uint64_t NowMs() override { return 0; }
-  void SleepMs(uint32_t) override {}
+  void SleepMs(uint32_t, bool) override {}
   void Speaker(uint32_t) override {}
   uint64_t ClockSeed() override { return 1; }
   void WriteConsoleLine(std::string_view) override {}

@@ -9,9 +9,9 @@
 #include <streambuf>
 
 #include "ai/engine.h"
+#include "host/headless/headless_backend.h"
+#include "host/key_names.h"
 #include "platform/graph.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/key_names.h"
 #include "platform/system.h"
 #include "players.h"
 #include "rules/game_state.h"
@@ -48,7 +48,8 @@ std::vector<std::string> Words(const std::string& text) {
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   static const std::set<std::string> kOptions = {"--games", "--seed",       "--human",
                                                  "--keys",  "--dice",       "--trace",
-                                                 "--png",   "--max-rounds", "--computer"};
+                                                 "--png",   "--max-rounds", "--computer",
+                                                 "--lang"};
   Options o;
   std::set<std::string> given;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -124,6 +125,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (opt == "--max-rounds") {
       if (!ParseNumber(opt, value, 1, 1000000, n, error)) return std::nullopt;
       o.max_rounds = static_cast<int>(n);
+    } else if (opt == "--lang") {
+      const std::optional<Language> language = LanguageNamed(value);
+      if (!language) {
+        error = "--lang wants en or ru, not '" + value + "'";
+        return std::nullopt;
+      }
+      o.language = *language;
     } else if (opt == "--trace") {
       if (value.empty()) {
         error = "--trace wants a file name or -";
@@ -172,6 +180,7 @@ Summary Run(const Options& options, std::ostream* trace) {
     SetComputerLevel(options.engine_computer ? Level::kStrong : Level::kOriginal);
     SetBackend(&backend);
     SetObserver(&watcher);
+    SetTextLanguage(options.language);
     Game = GameState{};
     ResetGraphics();
 

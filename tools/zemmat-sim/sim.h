@@ -11,8 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "host/key_names.h"  // the key names of --keys
 #include "platform/backend.h"
-#include "platform/key_names.h"  // the key names of --keys
+#include "shell/language.h"
 
 namespace zm::sim {
 
@@ -30,6 +31,7 @@ struct Options {
   int max_rounds = 1000;
   std::string trace_path;  // "" none, "-" stdout
   std::string png_path;    // "" none
+  Language language = Language::kRussian;
   bool signature = false;  // print the signatures of the fixed games instead of playing
   bool help = false;       // print the usage instead of playing
 };

@@ -1,11 +1,40 @@
 // Debian's chromium, headless, driven through puppeteer-core (which brings no browser of its
 // own), with a fresh profile each time and everything that would reach the network switched off.
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-export const kChromium = process.env.ZEMMAT_CHROMIUM || '/usr/bin/chromium';
+// The first of Chromium's command names on the PATH: chromium on Debian, chromium-browser on
+// Fedora.
+function findChromium() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+      const file = path.join(dir || '.', name);
+      try {
+        fs.accessSync(file, fs.constants.X_OK);
+        return file;
+      } catch {}
+    }
+  }
+  return '/usr/bin/chromium';
+}
+
+export const kChromium = process.env.ZEMMAT_CHROMIUM || findChromium();
+
+// The suite runs in parallel with builds and other browsers: the page's timers, which pace its
+// tones, should wake when due rather than when the machine gets round to them. Where allowed
+// (as root, how CI runs), the browser's processes (its process group, the zygote that forks the
+// pages among them) run ahead of the rest; elsewhere they run as they are.
+function raisePriority(pid) {
+  if (!pid || process.getuid?.() !== 0) return;
+  try {
+    execFileSync('renice', ['-n', '-10', '-g', String(pid)], {stdio: 'ignore'});
+  } catch {
+    // Not allowed after all: the tests still run, only at the usual priority.
+  }
+}
 
 // Resolves to a browser whose close() also removes its profile. `scale` is the screen's
 // device pixels per CSS pixel, as a HiDPI screen has them (emulating it through the protocol
@@ -31,6 +60,7 @@ export async function launchBrowser({scale = 1, sound = false} = {}) {
     // The DevTools protocol over a pipe: no debugging port open on the machine.
     pipe: true,
   });
+  raisePriority(browser.process()?.pid);
   const close = browser.close.bind(browser);
   browser.close = async () => {
     try {

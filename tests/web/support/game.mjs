@@ -25,12 +25,19 @@ export const kPalette = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA0
                          0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF,
                          0xFFFF55, 0xFFFFFF];
 
-// Opens the page at `base` + `query` in a new tab of `browser`. Records its WebAudio calls;
-// with noWasm removes WebAssembly before any script of the page runs; with touch the page is
-// on a touch screen.
+// Opens the page at `base` + `query` in a new tab of `browser` (or of a browser context).
+// Records its WebAudio calls; with noWasm removes WebAssembly before any script of the page
+// runs; with touch the page is on a touch screen; with language (such as 'ru-RU') the browser
+// speaks that language, as one set up for it does.
 export async function openGame(browser, base, {query = '', noWasm = false, width = 800,
-                                               height = 600, touch = false} = {}) {
+                                               height = 600, touch = false,
+                                               language = null} = {}) {
   const page = await browser.newPage();
+  if (language) {
+    const client = await page.createCDPSession();
+    const userAgent = await page.browser().userAgent();
+    await client.send('Emulation.setUserAgentOverride', {userAgent, acceptLanguage: language});
+  }
   const console = [];
   page.on('console', (m) => console.push(`${m.type()}: ${m.text()}`));
   page.on('pageerror', (e) => console.push(`error: ${e.message}`));
@@ -69,11 +76,17 @@ export async function waitInPage(page, predicate, what, timeout = kPatience, ...
   }
 }
 
-// Takes the page past its start screen with a key or a tap (which the game does not get).
+// Takes the page past its start screen with a key or a tap (which the game does not get). A
+// tap first closes the how-to-play panel of a first visit where it covers the game, as a
+// player on a narrow screen would.
 export async function startGame(page, {tap = false} = {}) {
   await waitInPage(page, () => window.zemmat?.state === 'start', 'the start screen');
-  if (tap) await page.tap('#start');
-  else await page.keyboard.press('Enter');
+  if (tap) {
+    if (await isShown(page, '#howto')) await page.tap('#howto-close');
+    await page.tap('#start');
+  } else {
+    await page.keyboard.press('Enter');
+  }
   await waitInPage(page, () => window.zemmat.state !== 'start', 'the game to start');
 }
 
@@ -113,11 +126,15 @@ export async function canvasPixels(page) {
   return {width, height, rgba: Buffer.from(data, 'base64')};
 }
 
-// zemmat-sim's screen when its key script runs out.
-export function simScreen(seed, keys) {
+// The language the page runs the game in: 'ru' or 'en'.
+export const pageLanguage = (page) => page.evaluate(() => window.zemmatLanguage.current());
+
+// zemmat-sim's screen when its key script runs out, its texts in `lang` ('ru' or 'en').
+export function simScreen(seed, keys, lang = 'ru') {
   fs.mkdirSync(kOutDir, {recursive: true});
-  const file = path.join(kOutDir, `sim-${seed}-${keys.replace(/\W+/g, '_')}.png`);
-  execFileSync(kSim, ['--seed', String(seed), '--keys', keys, '--png', file], {stdio: 'pipe'});
+  const file = path.join(kOutDir, `sim-${seed}-${keys.replace(/\W+/g, '_')}-${lang}.png`);
+  execFileSync(kSim, ['--seed', String(seed), '--keys', keys, '--png', file, '--lang', lang],
+               {stdio: 'pipe'});
   const png = readPalettePng(file);
   if (png.width !== kWidth || png.height !== kHeight) throw new Error(`${file}: wrong size`);
   return png.indexes;

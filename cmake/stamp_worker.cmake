@@ -1,0 +1,37 @@
+# Writes the page's service worker, PAGE_DIR/sw.js: the build's hash and the SHA-256 of every
+# file in PAGE_DIR (by its name there; sw.js and hidden files aside), then the text of WORKER.
+#   cmake -DPAGE_DIR=build/web -DWORKER=web/sw.js -P cmake/stamp_worker.cmake
+# The file is rewritten only when it changes, so an unchanged page keeps its worker.
+cmake_minimum_required(VERSION 3.25)
+foreach(var PAGE_DIR WORKER)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "stamp_worker.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${PAGE_DIR}" "${PAGE_DIR}/*")
+list(SORT files)
+set(entries "")
+set(all "")
+foreach(name IN LISTS files)
+  if(name STREQUAL "sw.js" OR name MATCHES "(^|/)\\.")
+    continue()
+  endif()
+  file(SHA256 "${PAGE_DIR}/${name}" digest)
+  string(APPEND entries "  '${name}': '${digest}',\n")
+  string(APPEND all "${name} ${digest}\n")
+endforeach()
+string(SHA256 build "${all}")
+string(SUBSTRING "${build}" 0 16 build)
+
+file(READ "${WORKER}" text)
+set(worker "// Written by the build from the page's files.\nconst kBuild = '${build}';\n")
+string(APPEND worker "const kFiles = {\n${entries}};\n\n${text}")
+set(out "${PAGE_DIR}/sw.js")
+if(EXISTS "${out}")
+  file(READ "${out}" old)
+  if(old STREQUAL worker)
+    return()
+  endif()
+endif()
+file(WRITE "${out}" "${worker}")

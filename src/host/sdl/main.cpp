@@ -1,0 +1,32 @@
+#include <cstdio>
+
+#include "ai/engine.h"
+#include "host/sdl/sdl_backend.h"
+#include "shell/command_line.h"
+#include "shell/shell.h"
+
+int main(int argc, char** argv) {
+  const zm::CommandLine cl = zm::ParseCommandLine(argc, argv);
+  switch (cl.action) {
+    case zm::CommandLine::Action::kHelp:
+      std::fputs(zm::Usage().c_str(), stdout);
+      return 0;
+    case zm::CommandLine::Action::kVersion:
+      std::fputs(zm::VersionText().c_str(), stdout);
+      return 0;
+    case zm::CommandLine::Action::kError:
+      // Before any window: a mistyped option must not start the game.
+      std::fprintf(stderr, "zemmat: %s\n%s", cl.error.c_str(), zm::Usage().c_str());
+      return 2;
+    case zm::CommandLine::Action::kPlay:
+      break;
+  }
+  zm::SetTextLanguage(cl.language);
+  zm::SdlOptions options;
+  options.fullscreen = cl.fullscreen;
+  options.mute = cl.mute;
+  zm::SdlBackend backend(options);
+  zm::SetBackend(&backend);
+  if (cl.strong) zm::SetComputerLevel(zm::Level::kStrong);
+  zm::RunProgram();
+}

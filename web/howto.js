@@ -1,0 +1,162 @@
+// "How to play": the rules as this game plays them, what the screen shows and the keys, in the
+// language chosen on the start screen. Open on the first visit, closed on every later one;
+// the "?" button opens and closes it at any time.
+'use strict';
+(() => {
+  const kSeenKey = 'zemmat-howto-seen';
+  const kText = {
+    en: `
+<h2>How to play</h2>
+<p>Long backgammon against the computer. You have the red checkers, the computer the green
+ones; the first side to bear off all 15 of its checkers wins.</p>
+<h3>The rules, as this game plays them</h3>
+<ul>
+<li><b>Start.</b> Your 15 checkers stand on your head, the leftmost point of the bottom row;
+the computer's 15 on its head, the rightmost point of the top row. In every round the
+computer moves first.</li>
+<li><b>Direction.</b> Both sides go the same way round, anticlockwise: you along the bottom
+row from left to right, then along the top row from right to left; the computer along the top
+row from right to left, then along the bottom row from left to right.</li>
+<li><b>Dice.</b> Each turn two dice are rolled and played one after the other, the left one
+first. A double gives four moves of its number.</li>
+<li><b>The head.</b> Only one checker may leave the head in a turn. The one exception: in the
+first round, after any double, a second checker may leave the head.</li>
+<li><b>Held points.</b> A checker may not land on a point where the other side has a checker,
+even a single one. Nothing is ever hit.</li>
+<li><b>No wall of six.</b> You may not hold six adjoining points on your own row (the bottom
+one) while the computer has not yet brought a checker into its home; five are allowed. The
+computer keeps the same rule on the top row.</li>
+<li><b>Home and bearing off.</b> Your home is the left half of the top row (the computer's,
+the right half of the bottom row). Once all your checkers left on the board are at home, you
+bear them off: a die takes off a checker that many points from the end, and a larger die any
+checker it would carry past the end.</li>
+<li><b>A die that cannot be played.</b> If your first die has no move, the dice change places
+by themselves (a rising beep). If a later die has no move, your turn ends (a trill). Nothing
+forces you to play both dice: F9 ends your turn at any time.</li>
+<li><b>The end.</b> The first side to bear off all 15 checkers wins. The verdict depends on how
+many checkers the loser still had on the board. There is no doubling cube and no scoring.</li>
+</ul>
+<h3>What the screen shows</h3>
+<ul>
+<li>Your checkers are red, along the bottom edge; the computer's are green, along the top.
+The numbers 1 to 6 count the points of each quarter.</li>
+<li>Right of the board: the dice of the side that rolled last, yellow digits in blue boxes,
+the computer's up high, yours down low; between them, in the red box, the number of the
+round.</li>
+<li>The cursor: a short blue bar under or over one of your points. Space moves the checker
+it marks by the die in play: the left one at the first move, the right one at the second.</li>
+<li>Traces: while the computer moves, thin lines in the strips along the board's edges run from
+each point it moved from towards the middle: blue for its first move, green the second, red
+the fourth (the third is cyan, and does not show on the cyan strip). A move from one row to the
+other leaves none.</li>
+<li>A refused move, or a cursor key with nowhere to go, is answered by a rising beep; the
+screen shows no messages.</li>
+</ul>
+<h3>Keys</h3>
+<dl>
+<dt>&larr; &rarr;</dt><dd>the cursor to the next of your points along the row</dd>
+<dt>&uarr; &darr;</dt><dd>the cursor to your points in the other row</dd>
+<dt>Home, End</dt><dd>the first or last of your points in the row</dd>
+<dt>Space</dt><dd>move the checker under the cursor by the current die</dd>
+<dt>Tab</dt><dd>at your first move, play the dice in the other order</dd>
+<dt>F1</dt><dd>the game's own help; any key closes it</dd>
+<dt>F9</dt><dd>end your turn, giving up the dice left</dd>
+<dt>Esc</dt><dd>quit the game</dd>
+<dt>Ctrl+M, Alt+Enter</dt><dd>sound on or off, full screen</dd>
+</dl>
+<p>The buttons under the game press the same keys.</p>`,
+    ru: `
+<h2>Как играть</h2>
+<p>Длинные нарды против компьютера. У вас красные шашки, у компьютера зелёные; выигрывает тот,
+кто первым выбросит с доски все свои 15 шашек.</p>
+<h3>Правила, как их соблюдает эта игра</h3>
+<ul>
+<li><b>Начало.</b> Ваши 15 шашек стоят на голове, крайнем левом пункте нижнего ряда; 15 шашек
+компьютера — на его голове, крайнем правом пункте верхнего ряда. В каждом круге первым ходит
+компьютер.</li>
+<li><b>Направление.</b> Обе стороны идут в одну сторону, против часовой стрелки: вы по нижнему
+ряду слева направо, затем по верхнему справа налево; компьютер по верхнему ряду справа налево,
+затем по нижнему слева направо.</li>
+<li><b>Кубики.</b> В каждом ходе бросаются два кубика, они играются по очереди, сначала левый.
+Дубль даёт четыре хода на своё число.</li>
+<li><b>Голова.</b> За ход с головы можно снять только одну шашку. Единственное исключение: в
+первом круге после любого дубля с головы можно снять и вторую.</li>
+<li><b>Занятые пункты.</b> Нельзя ставить шашку на пункт, где стоит шашка другой стороны, хотя
+бы одна. Шашки никогда не бьются.</li>
+<li><b>Без забора из шести.</b> Нельзя занять шесть пунктов подряд в своём ряду (нижнем), пока
+компьютер не завёл ни одной шашки в свой дом; пять можно. Компьютер соблюдает то же правило в
+верхнем ряду.</li>
+<li><b>Дом и выбрасывание.</b> Ваш дом — левая половина верхнего ряда (дом компьютера — правая
+половина нижнего). Когда все ваши оставшиеся на доске шашки дома, вы выбрасываете их: кубик
+снимает шашку, стоящую на столько пунктов от конца, а кубик побольше — любую шашку, которую он
+унёс бы за край.</li>
+<li><b>Кубик без хода.</b> Если первым кубиком ходить некуда, кубики сами меняются местами
+(восходящий сигнал). Если некуда ходить следующим кубиком, ход заканчивается (трель). Играть
+оба кубика не обязательно: F9 заканчивает ход в любой момент.</li>
+<li><b>Конец.</b> Выигрывает тот, кто первым выбросит все 15 шашек. Надпись в конце зависит от того,
+сколько шашек осталось на доске у проигравшего. Кубика удвоения и счёта очков нет.</li>
+</ul>
+<h3>Что показывает экран</h3>
+<ul>
+<li>Ваши шашки красные, у нижнего края; шашки компьютера зелёные, у верхнего. Цифры от 1 до 6
+нумеруют пункты каждой четверти.</li>
+<li>Справа от доски — кубики того, кто бросал последним, жёлтые цифры в синих квадратах:
+кубики компьютера вверху, ваши внизу; между ними, в красном прямоугольнике, номер круга.</li>
+<li>Курсор — короткая синяя черта под одним из ваших пунктов или над ним. Пробел ходит
+отмеченной шашкой на текущий кубик: в первом ходе на левый, во втором на правый.</li>
+<li>Следы: пока ходит компьютер, тонкие линии в полосах у краёв доски идут от каждого пункта,
+с которого он пошёл, к середине: синяя для первого хода, зелёная для второго, красная для
+четвёртого (след третьего голубой и на голубой полосе не виден). Ход из ряда в ряд следа не
+оставляет.</li>
+<li>На запрещённый ход или клавишу курсора, которой некуда вести, игра отвечает восходящим
+сигналом; сообщений на экране нет.</li>
+</ul>
+<h3>Клавиши</h3>
+<dl>
+<dt>&larr; &rarr;</dt><dd>курсор к следующему вашему пункту в ряду</dd>
+<dt>&uarr; &darr;</dt><dd>курсор к вашим пунктам в другом ряду</dd>
+<dt>Home, End</dt><dd>первый или последний ваш пункт в ряду</dd>
+<dt>Пробел</dt><dd>пойти шашкой под курсором на текущий кубик</dd>
+<dt>Tab</dt><dd>в первом ходе сыграть кубики в другом порядке</dd>
+<dt>F1</dt><dd>подсказка самой игры; закрывается любой клавишей</dd>
+<dt>F9</dt><dd>закончить ход, отказавшись от оставшихся кубиков</dd>
+<dt>Esc</dt><dd>выйти из игры</dd>
+<dt>Ctrl+M, Alt+Enter</dt><dd>звук вкл./выкл., весь экран</dd>
+</dl>
+<p>Кнопки под игрой нажимают те же клавиши.</p>`,
+  };
+
+  const panel = document.getElementById('howto');
+  const body = document.getElementById('howto-text');
+  const toggle = document.getElementById('howto-button');
+  const language = window.zemmatLanguage;
+
+  function show(open) {
+    panel.hidden = !open;
+    document.body.classList.toggle('howto-open', open);
+    toggle.setAttribute('aria-expanded', String(open));
+    if (!open) return;
+    try {
+      localStorage.setItem(kSeenKey, '1');
+    } catch (e) {
+      // No storage (some private windows): the panel opens again on the next visit.
+    }
+  }
+  function fill() {
+    body.innerHTML = kText[language.current()];
+  }
+
+  fill();
+  language.onChange(fill);
+  let seen = false;
+  try {
+    seen = localStorage.getItem(kSeenKey) === '1';
+  } catch (e) {
+    // No storage (some private windows): taken as a first visit.
+  }
+  show(!seen);
+  toggle.addEventListener('click', () => show(panel.hidden));
+  document.getElementById('howto-close').addEventListener('click', () => show(false));
+  // Taps on the panel are the reader's, not the game's.
+  panel.addEventListener('pointerdown', (e) => e.stopPropagation());
+})();
