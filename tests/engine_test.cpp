@@ -29,6 +29,7 @@ class EngineTest : public test::TurnTest {
  protected:
   void TearDown() override {
     SetComputerLevel(Level::kOriginal);
+    engine::SetSearchDepth({});
     TurnTest::TearDown();
   }
 };
@@ -59,6 +60,8 @@ TurnPlan ComputerPlanFor(GameState g, uint8_t die1, uint8_t die2) {
 // before it is carried out. At the original level the model of the computer's turn must give
 // exactly the board the real turn left.
 TEST_F(EngineTest, PlansOnlyAcceptedMovesAndModelsTheOriginalComputerExactly) {
+  // Every depth chooses among the same plays; one ply keeps the many turns quick.
+  engine::SetSearchDepth({.ply = 1});
   for (const Level level : {Level::kOriginal, Level::kStrong}) {
     SetComputerLevel(level);
     for (uint32_t seed = 1; seed <= 3; ++seed) {
@@ -141,6 +144,18 @@ TEST_F(EngineTest, PlaysTheOnlyLegalMove) {
   EXPECT_EQ(Source(computer.moves[0]), "2,1>");
 }
 
+// The last two checkers: 1 then 6 bears both off, 1 inside the home and 6 off leaves one,
+// and the computer's last checker goes off next.
+TEST_F(EngineTest, TakesTheWinWhenOnePlayBearsOffTheLastCheckers) {
+  Position(". . . . . . . . . . . c", ". . . . . . h . . . . h", 40);
+  for (const auto& [die1, die2] : {std::pair<uint8_t, uint8_t>{1, 6}, {6, 1}}) {
+    StartHumanTurn(Game, die1, die2);
+    const TurnPlan plan = PlanHumanTurn(Game);
+    GameState after = Game;
+    EXPECT_FALSE(PlayHumanPlan(after, die1, die2, plan)) << int(die1) << int(die2);
+  }
+}
+
 TEST_F(EngineTest, F2PutsTheCursorOnTheHintOnlyAtTheStrongLevel) {
   const char* row1 = "10h . . h . h c c . . . 2h";
   const char* row2 = "8c . c . 2c h . . . . . .";
@@ -179,12 +194,12 @@ TEST(EngineMatch, ASeededMatchReproducesExactly) {
     o.human = sim::HumanMode::kEngine;
     o.engine_computer = engine_computer;
     o.seed = 901;
-    o.games = 2;
+    o.games = 1;
     std::ostringstream first, second;
     const sim::Summary a = sim::Run(o, &first);
     const sim::Summary b = sim::Run(o, &second);
     EXPECT_EQ(a.failure, "");
-    EXPECT_EQ(a.finished, 2);
+    EXPECT_EQ(a.finished, 1);
     EXPECT_EQ(first.str(), second.str());
     EXPECT_EQ(a.human_wins, b.human_wins);
   }

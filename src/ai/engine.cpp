@@ -356,6 +356,7 @@ class BestEnd {
     }
   }
   bool FirstVisit(const GameState& g, uint8_t index) {
+    ++nodes;
     const uint64_t key = PositionKey(g, index);
     for (std::size_t i = key % kSlots;; i = (i + 1) % kSlots) {
       if (stamps_[i] != stamp_) {
@@ -367,9 +368,11 @@ class BestEnd {
     }
   }
   void Add(const TurnPlan&, const GameState& g, bool won) {
+    ++nodes;
     best = std::max(best, won ? 1.0 : Evaluate(g, false));
   }
   double best = -1;
+  long nodes = 0;  // positions met, the measure of the look two ahead's work
 
  private:
   // A turn reaches a few hundred positions at most; the table stays sparse.
@@ -400,27 +403,28 @@ double BestOfNextRoll(const GameState& g, BestEnd& out) {
   return sum / 36.0;
 }
 
-// The same as ExpectedAfterReply with the human's next roll weighed in as well.
-double ExpectedTwoAhead(const Candidate& c) {
+// The same as ExpectedAfterReply with the human's next roll weighed in as well; none when
+// `ends` has met more than `limit` positions before it is done.
+std::optional<double> ExpectedTwoAhead(const Candidate& c, BestEnd& ends, long limit) {
   if (c.won) return 1.0;
   std::array<Roll, 36> rolls;
   const int n = ComputerRolls(c.after, rolls);
+  const bool paired = g_depth.paired && n == 36;  // not while the head turns rolls into doubles
   double sum = 0;
-  static thread_local BestEnd ends;
   for (int i = 0; i < n; ++i) {
-    GameState reply = c.after;
-    if (PlayOriginalComputer(reply, rolls[i].die1, rolls[i].die2)) {
-      sum += rolls[i].weight * BestOfNextRoll(reply, ends);
+    Roll roll = rolls[i];
+    if (paired && roll.die1 != roll.die2) {
+      // One order of the two stands for both: they seldom differ by much this far ahead.
+      if (roll.die1 > roll.die2) continue;
+      roll.weight = 2;
     }
+    GameState reply = c.after;
+    if (PlayOriginalComputer(reply, roll.die1, roll.die2)) {
+      sum += roll.weight * BestOfNextRoll(reply, ends);
+    }
+    if (ends.nodes > limit) return std::nullopt;
   }
   return sum / 36.0;
-}
-
-// What the look two ahead costs for a play: the human's rolls it expands.
-int TwoAheadCost(const Candidate& c) {
-  if (c.won) return 0;
-  std::array<Roll, 36> rolls;
-  return ComputerRolls(c.after, rolls) * 21;
 }
 
 }  // namespace
@@ -494,6 +498,11 @@ bool PlayHumanPlan(GameState& g, uint8_t die1, uint8_t die2, const TurnPlan& pla
 
 TurnPlan PlanHumanTurn(const GameState& g, bool keep_order, double* chance) {
   const std::vector<Candidate> candidates = HumanCandidates(g, keep_order);
+  for (const Candidate& c : candidates) {
+    if (!c.won) continue;
+    if (chance) *chance = 1.0;
+    return c.plan;
+  }
   EvaluationCache evaluate;
   if (candidates.empty()) {
     if (chance) *chance = ExpectedAfterReply({TurnPlan{}, g, false}, evaluate);
@@ -520,23 +529,22 @@ TurnPlan PlanHumanTurn(const GameState& g, bool keep_order, double* chance) {
     return la != lb ? la > lb : a.second < b.second;
   };
   std::sort(ranked.begin(), ranked.end(), better);
-  if (g_depth.ply >= 2 && ranked.size() > 1) {
-    // The plays close to the best, looked at again two ahead while the budget lasts; when only
-    // the best is close or affordable, the choice stays as it was.
-    std::size_t close = 0;
-    int spent = 0;
-    while (close < ranked.size() && close < kDeepest &&
-           ranked[close].first >= ranked[0].first - g_depth.margin) {
-      const int cost = TwoAheadCost(candidates[ranked[close].second]);
-      if (spent + cost > g_depth.budget) break;
-      spent += cost;
-      ++close;
+  if (g_depth.ply >= 2 && ranked.size() > 1 &&
+      ranked[1].first >= ranked[0].first - g_depth.margin) {
+    // The plays close to the best, looked at again two ahead, best first, while the budget
+    // lasts: counted in positions, not time, so that a game replays the same on any machine.
+    // When fewer than two are done the choice stays as it was.
+    static thread_local BestEnd ends;
+    ends.nodes = 0;
+    std::vector<std::pair<double, std::size_t>> deeper;
+    for (std::size_t k = 0; k < ranked.size() && k < kDeepest; ++k) {
+      if (ranked[k].first < ranked[0].first - g_depth.margin) break;
+      const std::optional<double> value =
+          ExpectedTwoAhead(candidates[ranked[k].second], ends, g_depth.budget);
+      if (!value) break;
+      deeper.push_back({*value, ranked[k].second});
     }
-    if (close > 1) {
-      std::vector<std::pair<double, std::size_t>> deeper;
-      for (std::size_t k = 0; k < close; ++k) {
-        deeper.push_back({ExpectedTwoAhead(candidates[ranked[k].second]), ranked[k].second});
-      }
+    if (deeper.size() > 1) {
       std::sort(deeper.begin(), deeper.end(), better);
       ranked = std::move(deeper);
     }

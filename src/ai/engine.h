@@ -97,12 +97,13 @@ void UseWeights(const Weights* w);
 
 // How far the human's search looks: 0, the evaluation of each play's end; 1, the original
 // computer's replies weighed in; 2, the human's next roll as well, on the best few plays, as
-// far as `budget` (the human's rolls expanded) allows, and only those within `margin` of the
+// far as `budget` (positions met on the way) allows, and only those within `margin` of the
 // best one's chance. The tuner lowers them to play faster.
 struct SearchDepth {
   int ply = 2;
-  int budget = 1500;
-  double margin = 0.03;
+  long budget = 60000;
+  double margin = 0.08;
+  bool paired = true;  // two ahead, the computer's rolls a-b and b-a weighed as one
 };
 void SetSearchDepth(SearchDepth depth);
 

@@ -32,7 +32,7 @@ constexpr const char* kUsage =
     "  --threads T  threads that play (4)\n"
     "  --seed S     seed of the trainer's dice (1)\n"
     "  --ply P      how far the engine looks while tuning: 0, 1 or 2 (1)\n"
-    "  --budget B   the look two ahead's budget, as the game's (1500)\n"
+    "  --budget B   the look two ahead's budget, as the game's (100000)\n"
     "  --margin M   the look two ahead's margin, as the game's (0.03)\n"
     "  --passes N   passes over the weights (3)\n"
     "  --step X     the first step, a share of each weight (0.3)\n"
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
   uint64_t seed = 1;
   double step = 0.3;
   bool measure = false;
-  zm::engine::SearchDepth depth{1, 1500, 0.03};
+  zm::engine::SearchDepth depth{1, 100000, 0.03, false};
   std::string out_path;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -114,7 +114,9 @@ int main(int argc, char** argv) {
     } else if (a == "--ply" && has_value) {
       depth.ply = std::stoi(argv[++i]);
     } else if (a == "--budget" && has_value) {
-      depth.budget = std::stoi(argv[++i]);
+      depth.budget = std::stol(argv[++i]);
+    } else if (a == "--paired") {
+      depth.paired = true;
     } else if (a == "--margin" && has_value) {
       depth.margin = std::stod(argv[++i]);
     } else if (a == "--passes" && has_value) {
