@@ -27,13 +27,15 @@ using zm::engine::Weights;
 
 constexpr const char* kUsage =
     "usage: zemmat-train [--games G] [--threads T] [--seed S] [--ply P] [--budget B]\n"
-    "                    [--margin M] [--passes N] [--step X] [--measure] [--out FILE]\n"
+    "                    [--margin M] [--both-orders] [--passes N] [--step X] [--measure]\n"
+    "                    [--out FILE]\n"
     "  --games G    games per trial (2000)\n"
     "  --threads T  threads that play (4)\n"
     "  --seed S     seed of the trainer's dice (1)\n"
     "  --ply P      how far the engine looks while tuning: 0, 1 or 2 (1)\n"
-    "  --budget B   the look two ahead's budget, as the game's (100000)\n"
-    "  --margin M   the look two ahead's margin, as the game's (0.03)\n"
+    "  --budget B   the look two ahead's budget in positions (the game's)\n"
+    "  --margin M   the look two ahead's margin (the game's)\n"
+    "  --both-orders  the look two ahead weighs the computer's a-b and b-a apart, not as one\n"
     "  --passes N   passes over the weights (3)\n"
     "  --step X     the first step, a share of each weight (0.3)\n"
     "  --measure    only play the shipped weights and print the win rate\n"
@@ -98,7 +100,8 @@ int main(int argc, char** argv) {
   uint64_t seed = 1;
   double step = 0.3;
   bool measure = false;
-  zm::engine::SearchDepth depth{1, 100000, 0.03, false};
+  zm::engine::SearchDepth depth;  // the game's, but for the depth
+  depth.ply = 1;
   std::string out_path;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -115,8 +118,8 @@ int main(int argc, char** argv) {
       depth.ply = std::stoi(argv[++i]);
     } else if (a == "--budget" && has_value) {
       depth.budget = std::stol(argv[++i]);
-    } else if (a == "--paired") {
-      depth.paired = true;
+    } else if (a == "--both-orders") {
+      depth.paired = false;
     } else if (a == "--margin" && has_value) {
       depth.margin = std::stod(argv[++i]);
     } else if (a == "--passes" && has_value) {
