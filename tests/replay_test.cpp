@@ -81,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Shard{HumanMode::kMonkey, 1100}, Shard{HumanMode::kMonkey, 1150}),
     [](const auto& info) { return Name(info.param); });
 
-// The stored signatures, one line per player: "auto HASH", "monkey HASH".
+// The stored signatures, one line per player ("auto HASH", "monkey HASH") and per set of
+// presented screens ("screens-NAME HASH:PRESENTS").
 std::string StoredSignature(const std::string& player) {
   std::ifstream file(std::string(ZEMMAT_SOURCE_DIR) + "/tests/golden/signature.txt");
   for (std::string name, hash; file >> name >> hash;) {
@@ -109,6 +110,28 @@ TEST_P(PlaySignature, HoldsStill) {
 
 INSTANTIATE_TEST_SUITE_P(Players, PlaySignature, ::testing::Values("auto", "monkey"),
                          [](const auto& info) { return info.param; });
+
+// Every screen a player could see, over the fixed sets: drawing may change how it paints, never
+// what is shown or when.
+class ScreenSignature : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ScreenSignature, HoldsStill) {
+  const std::string& set = GetParam();
+  std::string failure;
+  const std::string signature = sim::ScreenSignature(set, failure);
+  ASSERT_EQ(failure, "");
+  EXPECT_EQ(signature, StoredSignature("screens-" + set))
+      << "A presented screen of the fixed " << set
+      << " games changed, or a present came or went. Unless play changed on purpose (see the "
+         "play signature's note), this is a bug in the drawing.";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, ScreenSignature, ::testing::ValuesIn(sim::ScreenSetNames()),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& c : name) c = c == '-' ? '_' : c;
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace zm::sim

@@ -32,7 +32,8 @@ constexpr const char* kHelp =
     "                  the trace only (the summary goes to standard error)\n"
     "  --png FILE      the screen as it stands when the last game stops\n"
     "  --lang LANG     the game's texts in English (en) or in Russian (ru, the default)\n"
-    "  --signature     the hashes of the traces of the fixed games, one line per player\n"
+    "  --signature     the hashes of the traces of the fixed games, one line per player,\n"
+    "                  and of every screen shown in fixed sets of games, one line per set\n"
     "Each option may be given once. Two outputs may not be the same file.\n"
     "\n"
     "exit codes: 0 done; 1 a board invariant broke; 2 the command line was refused or an\n"
@@ -63,12 +64,10 @@ int main(int argc, char** argv) {
   }
   if (options->signature) {
     std::string failure;
-    const std::string signatures = zm::sim::Signatures(failure);
-    if (signatures.empty()) {
+    if (!zm::sim::WriteSignatures(out.stream(), failure)) {
       std::cerr << "zemmat-sim: invariant broken: " << failure << "\n";
       return kInvariantBroken;
     }
-    out.stream() << signatures;
     return Closed(out) ? 0 : kNotDone;
   }
   if (const std::string refused = zm::sim::CheckOutputs(*options); !refused.empty()) {
