@@ -34,13 +34,13 @@ void FillSpan(Screen& s, int x1, int x2, int y) {
   if (st.fill_pattern == kHatchFill) {
     const auto colour = static_cast<uint8_t>(st.fill_colour & 15);
     if (y % 4 == 0) {
-      std::fill(row + x1, row + x2 + 1, colour);
+      FillRow(row + x1, x2 - x1 + 1, colour);
     } else {
-      std::fill(row + x1, row + x2 + 1, uint8_t{0});
+      FillRow(row + x1, x2 - x1 + 1, uint8_t{0});
       for (int x = (x1 + 3) / 4 * 4; x <= x2; x += 4) row[x] = colour;
     }
   } else {
-    std::fill(row + x1, row + x2 + 1, static_cast<uint8_t>(st.fill_colour & 15));
+    FillRow(row + x1, x2 - x1 + 1, static_cast<uint8_t>(st.fill_colour & 15));
   }
 }
 

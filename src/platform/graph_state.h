@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/graph.h"
 
@@ -21,6 +22,34 @@ struct GraphState {
 };
 
 GraphState& State();
+
+// Sets n bytes from `row` to `colour`. Most rows the game fills are a few dozen pixels, where a
+// library memset or a string store spends more time starting than storing: those are written
+// as a few overlapping 16-byte stores instead.
+inline void FillRow(uint8_t* row, int n, uint8_t colour) {
+  if (n <= 0) return;
+  if (n > 64) {
+    std::memset(row, colour, static_cast<std::size_t>(n));
+    return;
+  }
+  if (n < 8) {
+    for (int i = 0; i < n; ++i) row[i] = colour;
+    return;
+  }
+  const uint64_t word = 0x0101010101010101ULL * colour;
+  if (n <= 16) {
+    std::memcpy(row, &word, 8);
+    std::memcpy(row + n - 8, &word, 8);
+    return;
+  }
+  const uint64_t wide[2] = {word, word};
+  std::memcpy(row, wide, 16);
+  std::memcpy(row + n - 16, wide, 16);
+  if (n > 32) {
+    std::memcpy(row + 16, wide, 16);
+    std::memcpy(row + n - 32, wide, 16);
+  }
+}
 
 // The colour a fill with the current style gives pixel (x, y).
 int FillColourAt(int x, int y);
@@ -69,8 +98,8 @@ class Painter {
     y2 = std::min(y2, kScreenHeight - 1);
     if (x1 > x2 || y1 > y2) return;
     for (int y = y1; y <= y2; ++y) {
-      uint8_t* row = &screen_.pixels[y * kScreenWidth];
-      std::fill(row + x1, row + x2 + 1, static_cast<uint8_t>(colour & 15));
+      FillRow(&screen_.pixels[y * kScreenWidth + x1], x2 - x1 + 1,
+              static_cast<uint8_t>(colour & 15));
     }
     drawn_ = true;
   }

@@ -43,8 +43,8 @@ void Painter::Line(int x1, int y1, int x2, int y2, int colour) {
   if (y1 == y2) {
     const int left = std::max(std::min(x1, x2), 0);
     const int right = std::min(std::max(x1, x2), kScreenWidth - 1);
-    uint8_t* row = &screen_.pixels[y1 * kScreenWidth];
-    std::fill(row + left, row + right + 1, static_cast<uint8_t>(colour & 15));
+    FillRow(&screen_.pixels[y1 * kScreenWidth + left], right - left + 1,
+            static_cast<uint8_t>(colour & 15));
     MarkDrawn();
     return;
   }
