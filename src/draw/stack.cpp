@@ -31,13 +31,27 @@ void DrawCentreLine() {
 int ColumnX(int row, int col) { return row == 1 ? 35 * col + 30 : 485 - 35 * col; }
 
 void DrawChecker(int x, int y, int fill, int rim) {
+  auto draw = [fill, rim](int cx, int cy) {
+    SetColor(fill);
+    SetFillStyle(kSolidFill, fill);
+    FillEllipse(cx, cy, 14, 7);
+    SetColor(0);
+    Ellipse(cx, cy, 0, 360, 14, 7);
+    SetColor(rim);
+    for (int yr = cy + 1; yr <= cy + 5; ++yr) Ellipse(cx, yr, 180, 360, 14, 7);
+  };
+  // A checker is seven drawing operations and some 250 pixels, the same at every place: each
+  // pair of colours is drawn once and stamped from then on.
+  static KeptDrawing kept[kColours][kColours];
+  KeptDrawing& checker = kept[fill & 15][rim & 15];
+  if (!checker.kept() && !checker.Record(kScreenWidth / 2, kScreenHeight / 2, draw)) {
+    draw(x, y);
+    return;
+  }
+  checker.Stamp(x, y);
   SetColor(fill);
   SetFillStyle(kSolidFill, fill);
-  FillEllipse(x, y, 14, 7);
-  SetColor(0);
-  Ellipse(x, y, 0, 360, 14, 7);
   SetColor(rim);
-  for (int yr = y + 1; yr <= y + 5; ++yr) Ellipse(x, yr, 180, 360, 14, 7);
 }
 
 void EraseStack(int row, int col) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/screen.h"
 
@@ -68,6 +69,42 @@ void OutTextXY(int x, int y, std::string_view cp866);
 std::size_t ImageSize(int x1, int y1, int x2, int y2);
 void GetImage(int x1, int y1, int x2, int y2, void* buffer);
 void PutImage(int x, int y, const void* buffer);
+
+// A drawing kept as the pixels it wrote, relative to an origin, and stamped again anywhere with
+// the same pixels as doing the drawing there: drawing is the same wherever it is done, but for
+// clipping, which a stamp does pixel by pixel as the drawing would. Only drawings that do not
+// read the screen (no flood fill, no saved image) and write wholly inside it can be kept.
+class KeptDrawing {
+ public:
+  // Runs `draw(x, y)` on a scratch screen and keeps what it wrote, relative to (x, y). False,
+  // keeping nothing, when the drawing reached an edge of the screen, where it may have been
+  // cut.
+  template <typename DrawFn>
+  bool Record(int x, int y, DrawFn draw) {
+    BeginRecording();
+    draw(x, y);
+    return EndRecording(x, y);
+  }
+  bool kept() const { return kept_; }
+  // Writes the kept pixels with the origin at (x, y), clipped; the screen's version moves
+  // when any lands on it.
+  void Stamp(int x, int y) const;
+
+ private:
+  void BeginRecording();
+  bool EndRecording(int x, int y);
+
+  struct Run {
+    int16_t dx;
+    int16_t dy;
+    uint16_t length;
+    uint32_t first;  // into colours_
+  };
+  std::vector<Run> runs_;
+  std::vector<uint8_t> colours_;
+  int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;  // the kept pixels' extent, from the origin
+  bool kept_ = false;
+};
 
 // Clears the screen to black and puts colour, fill and text style back to their defaults.
 // InitGraph does this; tests call it to start from a fresh screen.

@@ -60,12 +60,16 @@ bool FillPaintsOnly(int colour);
 // Fills pixels x1..x2 of row y with the current fill style; callers clip.
 void FillSpan(Screen& s, int x1, int x2, int y);
 
+// The screen drawing operations paint on: the screen itself, or the scratch a kept drawing is
+// recorded on.
+Screen*& Target();
+
 // What every drawing operation paints through: it clips, and counts what one operation draws,
 // so the screen's version moves once per operation and only when something landed on the
 // screen.
 class Painter {
  public:
-  Painter() : screen_(TheScreen()) {}
+  Painter() : screen_(*Target()) {}
   ~Painter() {
     if (drawn_) ++screen_.version;
   }

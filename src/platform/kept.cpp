@@ -1,0 +1,98 @@
+// Kept drawings: recorded once on a scratch screen, stamped as runs of pixels.
+#include <cstring>
+
+#include "platform/graph.h"
+#include "platform/graph_state.h"
+
+namespace zm {
+
+namespace {
+
+// Never a colour: every drawing writes colour & 15.
+constexpr uint8_t kUntouched = 0xFF;
+
+// The scratch holds kUntouched wherever no recording is under way.
+Screen& Scratch() {
+  static Screen* scratch = [] {
+    auto* s = new Screen;
+    s->pixels.fill(kUntouched);
+    return s;
+  }();
+  return *scratch;
+}
+
+}  // namespace
+
+namespace graph_detail {
+
+Screen*& Target() {
+  static Screen* target = &TheScreen();
+  return target;
+}
+
+}  // namespace graph_detail
+
+void KeptDrawing::BeginRecording() { graph_detail::Target() = &Scratch(); }
+
+bool KeptDrawing::EndRecording(int x, int y) {
+  graph_detail::Target() = &TheScreen();
+  Screen& s = Scratch();
+  runs_.clear();
+  colours_.clear();
+  kept_ = false;
+  bool cut = false;
+  left_ = kScreenWidth, top_ = kScreenHeight, right_ = -1, bottom_ = -1;
+  for (int py = 0; py < kScreenHeight; ++py) {
+    uint8_t* row = &s.pixels[py * kScreenWidth];
+    for (int px = 0; px < kScreenWidth;) {
+      if (row[px] == kUntouched) {
+        ++px;
+        continue;
+      }
+      const int start = px;
+      while (px < kScreenWidth && row[px] != kUntouched) ++px;
+      if (start == 0 || px == kScreenWidth || py == 0 || py == kScreenHeight - 1) cut = true;
+      runs_.push_back({static_cast<int16_t>(start - x), static_cast<int16_t>(py - y),
+                       static_cast<uint16_t>(px - start), static_cast<uint32_t>(colours_.size())});
+      colours_.insert(colours_.end(), row + start, row + px);
+      std::memset(row + start, kUntouched, static_cast<std::size_t>(px - start));
+      left_ = std::min(left_, start - x);
+      right_ = std::max(right_, px - 1 - x);
+      top_ = std::min(top_, py - y);
+      bottom_ = std::max(bottom_, py - y);
+    }
+  }
+  if (cut) {
+    runs_.clear();
+    colours_.clear();
+    return false;
+  }
+  kept_ = true;
+  return true;
+}
+
+void KeptDrawing::Stamp(int x, int y) const {
+  graph_detail::Painter p;
+  if (runs_.empty()) return;
+  uint8_t* pixels = p.screen().pixels.data();
+  if (x + left_ >= 0 && y + top_ >= 0 && x + right_ < kScreenWidth && y + bottom_ < kScreenHeight) {
+    uint8_t* origin = pixels + y * kScreenWidth + x;
+    for (const Run& r : runs_) {
+      std::memcpy(origin + r.dy * kScreenWidth + r.dx, &colours_[r.first], r.length);
+    }
+    p.MarkDrawn();
+    return;
+  }
+  for (const Run& r : runs_) {
+    const int py = y + r.dy;
+    if (py < 0 || py >= kScreenHeight) continue;
+    const int from = std::max(x + r.dx, 0);
+    const int to = std::min(x + r.dx + r.length, kScreenWidth);
+    if (from >= to) continue;
+    std::memcpy(pixels + py * kScreenWidth + from, &colours_[r.first + (from - x - r.dx)],
+                static_cast<std::size_t>(to - from));
+    p.MarkDrawn();
+  }
+}
+
+}  // namespace zm
