@@ -77,8 +77,9 @@ void PutImage(int x, int y, const void* buffer);
 class KeptDrawing {
  public:
   // Runs `draw(x, y)` on a scratch screen and keeps what it wrote, relative to (x, y). False,
-  // keeping nothing, when the drawing reached an edge of the screen, where it may have been
-  // cut.
+  // keeping nothing, when the drawing wrote nothing or reached an edge of the screen, where it
+  // may have been cut. A drawing of separate parts may lose one beyond the edge unseen: the
+  // caller keeps only drawings it knows to lie inside the screen.
   template <typename DrawFn>
   bool Record(int x, int y, DrawFn draw) {
     BeginRecording();

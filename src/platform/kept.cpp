@@ -62,7 +62,7 @@ bool KeptDrawing::EndRecording(int x, int y) {
       bottom_ = std::max(bottom_, py - y);
     }
   }
-  if (cut) {
+  if (cut || runs_.empty()) {
     runs_.clear();
     colours_.clear();
     return false;
