@@ -21,9 +21,14 @@ void DrawCheckers(int row, int col, int count, int fill, int rim) {
 
 void DrawCentreLine() {
   SetColor(1);
+  // Only the bars of the points beside the middle ever reach the line: otherwise it still stands
+  // as it was last drawn.
+  static WatchedArea line(257, 20, 259, 330);
+  if (!line.drawn()) return;
   Line(257, 330, 257, 20);
   Line(258, 330, 258, 20);
   Line(259, 330, 259, 20);
+  line.Forget();
 }
 
 }  // namespace

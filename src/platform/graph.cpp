@@ -1,6 +1,8 @@
 #include "platform/graph.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 
 #include "platform/backend.h"
 #include "platform/graph_state.h"
@@ -44,7 +46,56 @@ void FillSpan(Screen& s, int x1, int x2, int y) {
   }
 }
 
+namespace {
+
+// The areas being watched; few, and fixed once the game runs.
+constexpr std::size_t kMaxWatched = 8;
+std::array<WatchedArea*, kMaxWatched> g_watched{};
+
+}  // namespace
+
+void NoteDrawn(int x1, int y1, int x2, int y2) {
+  for (WatchedArea* area : g_watched) {
+    if (area) area->Note(x1, y1, x2, y2);
+  }
+}
+
+void NoteAllDrawn() {
+  for (WatchedArea* area : g_watched) {
+    if (area) area->AllDrawn();
+  }
+}
+
 }  // namespace graph_detail
+
+WatchedArea::WatchedArea(int x1, int y1, int x2, int y2) : x1_(x1), y1_(y1), x2_(x2), y2_(y2) {
+  AllDrawn();
+  for (WatchedArea*& slot : graph_detail::g_watched) {
+    if (!slot) {
+      slot = this;
+      return;
+    }
+  }
+  std::abort();  // a programming error: more areas than the layer keeps
+}
+
+WatchedArea::~WatchedArea() {
+  for (WatchedArea*& slot : graph_detail::g_watched) {
+    if (slot == this) slot = nullptr;
+  }
+}
+
+void WatchedArea::Note(int x1, int y1, int x2, int y2) {
+  x1 = std::max(x1, x1_);
+  y1 = std::max(y1, y1_);
+  x2 = std::min(x2, x2_);
+  y2 = std::min(y2, y2_);
+  if (x1 > x2 || y1 > y2) return;
+  left_ = std::min(left_, x1);
+  top_ = std::min(top_, y1);
+  right_ = std::max(right_, x2);
+  bottom_ = std::max(bottom_, y2);
+}
 
 using graph_detail::State;
 
@@ -57,6 +108,7 @@ void ResetGraphics() {
   Screen& s = TheScreen();
   s.pixels.fill(0);
   ++s.version;
+  graph_detail::NoteAllDrawn();
   const bool open = State().open;
   State() = graph_detail::GraphState{};
   State().open = open;

@@ -107,6 +107,33 @@ class KeptDrawing {
   bool kept_ = false;
 };
 
+// A rectangle of the screen whose drawn part the graphics layer keeps: every drawing operation
+// that writes inside it, whoever calls it, grows the extent, until Forget. A caller that
+// repaints the area whole when it forgets can repaint only the extent next time. A new area,
+// and every area once the screen is cleared, counts as drawn over whole.
+class WatchedArea {
+ public:
+  WatchedArea(int x1, int y1, int x2, int y2);
+  ~WatchedArea();
+  WatchedArea(const WatchedArea&) = delete;
+  WatchedArea& operator=(const WatchedArea&) = delete;
+
+  bool drawn() const { return right_ >= left_; }
+  // The drawn extent, inside the area; meaningful when drawn().
+  int left() const { return left_; }
+  int top() const { return top_; }
+  int right() const { return right_; }
+  int bottom() const { return bottom_; }
+  void Forget() { left_ = x2_ + 1, top_ = y2_ + 1, right_ = x1_ - 1, bottom_ = y1_ - 1; }
+  void AllDrawn() { left_ = x1_, top_ = y1_, right_ = x2_, bottom_ = y2_; }
+  // Grows the extent by what of x1..x2, y1..y2 lies inside the area.
+  void Note(int x1, int y1, int x2, int y2);
+
+ private:
+  int x1_, y1_, x2_, y2_;
+  int left_ = 0, top_ = 0, right_ = -1, bottom_ = -1;
+};
+
 // Clears the screen to black and puts colour, fill and text style back to their defaults.
 // InitGraph does this; tests call it to start from a fresh screen.
 void ResetGraphics();

@@ -64,14 +64,21 @@ void FillSpan(Screen& s, int x1, int x2, int y);
 // recorded on.
 Screen*& Target();
 
+// Grows the drawn extent of every watched area that x1..x2, y1..y2 meets.
+void NoteDrawn(int x1, int y1, int x2, int y2);
+// Every watched area counts as drawn over whole: the screen was cleared.
+void NoteAllDrawn();
+
 // What every drawing operation paints through: it clips, and counts what one operation draws,
 // so the screen's version moves once per operation and only when something landed on the
-// screen.
+// screen, and the watched areas learn where it drew.
 class Painter {
  public:
   Painter() : screen_(*Target()) {}
   ~Painter() {
-    if (drawn_) ++screen_.version;
+    if (!drawn_) return;
+    ++screen_.version;
+    if (&screen_ == &TheScreen()) NoteDrawn(left_, top_, right_, bottom_);
   }
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -81,7 +88,7 @@ class Painter {
   void Plot(int x, int y, int colour) {
     if (!Screen::Inside(x, y)) return;
     screen_.pixels[y * kScreenWidth + x] = static_cast<uint8_t>(colour & 15);
-    drawn_ = true;
+    MarkDrawn(x, y, x, y);
   }
 
   // Fills x1..x2 of row y with the current fill style, clipped.
@@ -91,7 +98,7 @@ class Painter {
     x2 = std::min(x2, kScreenWidth - 1);
     if (x1 > x2) return;
     FillSpan(screen_, x1, x2, y);
-    drawn_ = true;
+    MarkDrawn(x1, y, x2, y);
   }
 
   // Fills the rectangle x1..x2, y1..y2 (x1 <= x2, y1 <= y2) in `colour`, clipped.
@@ -105,17 +112,25 @@ class Painter {
       FillRow(&screen_.pixels[y * kScreenWidth + x1], x2 - x1 + 1,
               static_cast<uint8_t>(colour & 15));
     }
-    drawn_ = true;
+    MarkDrawn(x1, y1, x2, y2);
   }
 
   // Bresenham's line, both ends included, every pixel clipped on its own.
   void Line(int x1, int y1, int x2, int y2, int colour);
 
-  void MarkDrawn() { drawn_ = true; }
+  // Notes that pixels inside x1..x2, y1..y2 were written.
+  void MarkDrawn(int x1, int y1, int x2, int y2) {
+    drawn_ = true;
+    left_ = std::min(left_, x1);
+    top_ = std::min(top_, y1);
+    right_ = std::max(right_, x2);
+    bottom_ = std::max(bottom_, y2);
+  }
 
  private:
   Screen& screen_;
   bool drawn_ = false;
+  int left_ = kScreenWidth, top_ = kScreenHeight, right_ = -1, bottom_ = -1;
 };
 
 }  // namespace zm::graph_detail

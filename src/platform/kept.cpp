@@ -80,7 +80,7 @@ void KeptDrawing::Stamp(int x, int y) const {
     for (const Run& r : runs_) {
       std::memcpy(origin + r.dy * kScreenWidth + r.dx, &colours_[r.first], r.length);
     }
-    p.MarkDrawn();
+    p.MarkDrawn(x + left_, y + top_, x + right_, y + bottom_);
     return;
   }
   for (const Run& r : runs_) {
@@ -91,7 +91,7 @@ void KeptDrawing::Stamp(int x, int y) const {
     if (from >= to) continue;
     std::memcpy(pixels + py * kScreenWidth + from, &colours_[r.first + (from - x - r.dx)],
                 static_cast<std::size_t>(to - from));
-    p.MarkDrawn();
+    p.MarkDrawn(from, py, to - 1, py);
   }
 }
 

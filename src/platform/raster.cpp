@@ -37,7 +37,7 @@ void Painter::Line(int x1, int y1, int x2, int y2, int colour) {
       px[3 * kScreenWidth] = c;
     }
     for (; n > 0; --n, px += kScreenWidth) *px = c;
-    MarkDrawn();
+    MarkDrawn(x1, top, x1, bottom);
     return;
   }
   if (y1 == y2) {
@@ -45,7 +45,7 @@ void Painter::Line(int x1, int y1, int x2, int y2, int colour) {
     const int right = std::min(std::max(x1, x2), kScreenWidth - 1);
     FillRow(&screen_.pixels[y1 * kScreenWidth + left], right - left + 1,
             static_cast<uint8_t>(colour & 15));
-    MarkDrawn();
+    MarkDrawn(left, y1, right, y1);
     return;
   }
   int64_t x = x1;
@@ -271,7 +271,7 @@ void DrawEllipseArc(int cx, int cy, int start_angle, int end_angle, int rx, int 
     // Every pixel lies on the screen: no clipping.
     uint8_t* centre = &p.screen().pixels[cy * kScreenWidth + cx];
     for (const ArcCache::Offset& o : pixels) centre[o.index] = static_cast<uint8_t>(colour & 15);
-    if (!pixels.empty()) p.MarkDrawn();
+    if (!pixels.empty()) p.MarkDrawn(cx - rx, cy - ry, cx + rx, cy + ry);
     return;
   }
   for (const ArcCache::Offset& o : pixels) plot(o.dx, o.dy);
@@ -411,7 +411,7 @@ void ScanFill(Painter& p, int x, int y, uint8_t border, std::vector<Span>* taken
       was->insert(was->end(), row + left, row + right + 1);
     }
     FillSpan(s, left, right, sy);
-    p.MarkDrawn();
+    p.MarkDrawn(left, sy, right, sy);
     for (const int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= kScreenHeight) continue;
       const uint8_t* next = row_of(ny);
@@ -445,7 +445,7 @@ class KnownFills {
                     &e.after[static_cast<std::size_t>((row - e.top) * w)],
                     static_cast<std::size_t>(w));
       }
-      p.MarkDrawn();
+      p.MarkDrawn(e.left, e.top, e.right, e.bottom);
       return true;
     }
     return false;
@@ -591,7 +591,8 @@ void PutImage(int x, int y, const void* buffer) {
     if (from >= to) continue;
     std::memcpy(&p.screen().pixels[py * kScreenWidth + x + from], in + row * w + from,
                 static_cast<std::size_t>(to - from));
-    p.MarkDrawn();
+    p.MarkDrawn(static_cast<int>(x + from), static_cast<int>(py), static_cast<int>(x + to - 1),
+                static_cast<int>(py));
   }
 }
 
