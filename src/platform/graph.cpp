@@ -177,6 +177,11 @@ void Bar(int x1, int y1, int x2, int y2) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   graph_detail::Painter p;
+  const graph_detail::GraphState& st = State();
+  if (st.fill_pattern != kHatchFill) {
+    p.Block(x1, y1, x2, y2, st.fill_colour);
+    return;
+  }
   for (int y = std::max(y1, 0); y <= std::min(y2, kScreenHeight - 1); ++y) p.Span(x1, x2, y);
 }
 

@@ -66,6 +66,8 @@ Screen*& Target();
 
 // Grows the drawn extent of every watched area that x1..x2, y1..y2 meets.
 void NoteDrawn(int x1, int y1, int x2, int y2);
+// Grows the extent of what a kept drawing being recorded wrote on its scratch.
+void NoteRecorded(int x1, int y1, int x2, int y2);
 // Every watched area counts as drawn over whole: the screen was cleared.
 void NoteAllDrawn();
 
@@ -78,7 +80,11 @@ class Painter {
   ~Painter() {
     if (!drawn_) return;
     ++screen_.version;
-    if (&screen_ == &TheScreen()) NoteDrawn(left_, top_, right_, bottom_);
+    if (&screen_ == &TheScreen()) {
+      NoteDrawn(left_, top_, right_, bottom_);
+    } else {
+      NoteRecorded(left_, top_, right_, bottom_);
+    }
   }
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;

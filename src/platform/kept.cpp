@@ -1,4 +1,5 @@
 // Kept drawings: recorded once on a scratch screen, stamped as runs of pixels.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/graph.h"
@@ -21,9 +22,19 @@ Screen& Scratch() {
   return *scratch;
 }
 
+// What the recording under way wrote on the scratch, so only that is read back.
+int g_left, g_top, g_right, g_bottom;
+
 }  // namespace
 
 namespace graph_detail {
+
+void NoteRecorded(int x1, int y1, int x2, int y2) {
+  g_left = std::min(g_left, x1);
+  g_top = std::min(g_top, y1);
+  g_right = std::max(g_right, x2);
+  g_bottom = std::max(g_bottom, y2);
+}
 
 Screen*& Target() {
   static Screen* target = &TheScreen();
@@ -32,7 +43,10 @@ Screen*& Target() {
 
 }  // namespace graph_detail
 
-void KeptDrawing::BeginRecording() { graph_detail::Target() = &Scratch(); }
+void KeptDrawing::BeginRecording() {
+  graph_detail::Target() = &Scratch();
+  g_left = kScreenWidth, g_top = kScreenHeight, g_right = -1, g_bottom = -1;
+}
 
 bool KeptDrawing::EndRecording(int x, int y) {
   graph_detail::Target() = &TheScreen();
@@ -42,9 +56,9 @@ bool KeptDrawing::EndRecording(int x, int y) {
   kept_ = false;
   bool cut = false;
   left_ = kScreenWidth, top_ = kScreenHeight, right_ = -1, bottom_ = -1;
-  for (int py = 0; py < kScreenHeight; ++py) {
+  for (int py = std::max(g_top, 0); py <= std::min(g_bottom, kScreenHeight - 1); ++py) {
     uint8_t* row = &s.pixels[py * kScreenWidth];
-    for (int px = 0; px < kScreenWidth;) {
+    for (int px = std::max(g_left, 0); px <= std::min(g_right, kScreenWidth - 1);) {
       if (row[px] == kUntouched) {
         ++px;
         continue;
