@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <stdio.h>
 #include <string.h>
+#include <unistd.h>
 
 static Window Find(Display* d, Window w, const char* name) {
   char* title = NULL;
@@ -37,11 +38,13 @@ int main(int argc, char** argv) {
   Display* d = XOpenDisplay(NULL);
   if (!d) return 2;
   XSetErrorHandler(Ignore);
-  /* Tries again while the window found vanishes before the message reaches it. */
-  for (int attempt = 0; attempt < 50; ++attempt) {
+  /* Tries again, for up to a minute, while the window is not there yet (a loaded X server may
+     not have taken in the program's requests) or vanishes before the message reaches it. */
+  for (int attempt = 0; attempt < 600; ++attempt) {
+    if (attempt > 0) usleep(100000);
     g_failed = 0;
     const Window w = Find(d, DefaultRootWindow(d), argv[1]);
-    if (!w) break;
+    if (!w) continue;
     XEvent e;
     memset(&e, 0, sizeof e);
     e.xclient.type = ClientMessage;
