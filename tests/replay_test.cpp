@@ -1,11 +1,15 @@
-// Replays: a seed gives the same run every time; many games of both players keep the board
-// sound after every move; and the signature of a fixed set of games holds still.
+// Replays: a seed gives the same run every time; a game played by tapping points replays the
+// game played by keys; many games of both players keep the board sound after every move; and
+// the signature of a fixed set of games holds still.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "host/key_names.h"
+#include "platform/screen.h"
 #include "sim.h"
 
 namespace zm::sim {
@@ -46,6 +50,59 @@ TEST(Replay, EachGameIsAFreshRunOfItsSeed) {
       second.replace(at, 8, "\"game\":1");
     }
     EXPECT_EQ(second, TraceOf(Games(human, 41, 1)));
+  }
+}
+
+// The value of "name":N or the text of "name":"..." in one trace line.
+std::string Field(const std::string& line, const std::string& name) {
+  const std::size_t at = line.find("\"" + name + "\":");
+  if (at == std::string::npos) return {};
+  std::size_t from = at + name.size() + 3;
+  if (line[from] == '"') return line.substr(from + 1, line.find('"', from + 1) - from - 1);
+  if (line[from] == '[') return line.substr(from, line.find(']', from) - from + 1);
+  return line.substr(from, line.find_first_of(",}", from) - from);
+}
+
+// The taps (and the few keys) that play the human's side of `trace` again: a tap on the source
+// point of every move, Tab where the player exchanged the dice, F9 where it gave a turn up. The
+// taps fall on the field's half of the point and on its cursor strip in turn.
+std::vector<std::string> TapsFor(const std::string& trace) {
+  std::vector<std::string> words = {"space", "space"};  // the title
+  std::istringstream lines(trace);
+  bool strip = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (Field(line, "player") != "1") continue;
+    const std::string event = Field(line, "event");
+    if (event == "swap" && Field(line, "by") == "tab") words.push_back("tab");
+    if (event == "turn_end" && Field(line, "reason") == "f9") words.push_back("f9");
+    if (event != "move") continue;
+    const std::string from = Field(line, "from");  // [row,col]
+    const int row = std::stoi(from.substr(1));
+    const int col = std::stoi(from.substr(from.find(',') + 1));
+    const int x = row == 1 ? 35 * col + 30 : 485 - 35 * col;
+    const int y = row == 1 ? (strip ? 342 : 250) : (strip ? 7 : 100);
+    strip = !strip;
+    words.push_back("tap:" + std::to_string(x) + "," + std::to_string(y));
+  }
+  return words;
+}
+
+TEST(Replay, AGamePlayedByTappingPointsIsTheGamePlayedByKeys) {
+  for (const uint64_t seed : {3, 11}) {
+    SCOPED_TRACE(seed);
+    Options by_keys = Games(HumanMode::kAuto, seed, 1);
+    by_keys.max_rounds = 22;
+    const std::string trace = TraceOf(by_keys);
+    const Screen keys_screen = TheScreen();
+
+    std::string script;
+    for (const std::string& word : TapsFor(trace)) script += word + " ";
+    std::string bad;
+    Options by_taps = Games(HumanMode::kScript, seed, 1);
+    by_taps.max_rounds = 22;
+    by_taps.keys = *ParseKeyNames(script, bad);
+    EXPECT_EQ(TraceOf(by_taps), trace);
+    EXPECT_EQ(TheScreen().pixels, keys_screen.pixels);
   }
 }
 

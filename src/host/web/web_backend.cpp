@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "host/key_table.h"
+#include "host/pointer.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
 
@@ -111,6 +112,10 @@ bool WebBackend::OnKey(KeyCode k) {
   if (keys_.size() < kKeyQueue) keys_.push_back(k);
   JsWakeKeyWait();
   return true;  // Tab keeps the focus, F1 opens no help, arrows and Space do not scroll
+}
+
+void WebBackend::OnPointer(double x, double y) {
+  OnKey(PointerKeyAt(presenter_.Picture().Rect(), x, y));
 }
 
 bool WebBackend::KeyWaiting() {
