@@ -340,6 +340,8 @@ TEST_F(RasterTest, KeptDrawingStampsWhatTheDrawingWouldEvenAtTheEdges) {
   };
   KeptDrawing kept;
   ASSERT_TRUE(kept.Record(320, 175, draw));
+  ResetGraphics();
+  const auto blank = TheScreen().pixels;
   for (const auto& [x, y] : {std::pair{100, 100}, std::pair{3, 2}, std::pair{636, 348}}) {
     SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
     ResetGraphics();
@@ -350,6 +352,18 @@ TEST_F(RasterTest, KeptDrawingStampsWhatTheDrawingWouldEvenAtTheEdges) {
     kept.Stamp(x, y);
     EXPECT_EQ(TheScreen().pixels, direct);
     EXPECT_GT(TheScreen().version, version);
+    // Covered in the ground's colour, the screen is bare again; stamped by rows, only the
+    // rows asked for come back.
+    kept.Cover(x, y, 0);
+    EXPECT_EQ(TheScreen().pixels, blank);
+    kept.StampRows(x, y, y - 1, y + 2);
+    for (int py = 0; py < kScreenHeight; ++py) {
+      const bool asked = py >= y - 1 && py <= y + 2;
+      for (int px = std::max(x - 16, 0); px <= std::min(x + 16, kScreenWidth - 1); ++px) {
+        const int i = py * kScreenWidth + px;
+        ASSERT_EQ(TheScreen().pixels[i], asked ? direct[i] : blank[i]) << px << "," << py;
+      }
+    }
   }
   // Cut at the edge while recorded: not kept.
   EXPECT_FALSE(kept.Record(2, 2, draw));

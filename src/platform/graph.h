@@ -90,10 +90,22 @@ class KeptDrawing {
   // Writes the kept pixels with the origin at (x, y), clipped; the screen's version moves
   // when any lands on it.
   void Stamp(int x, int y) const;
+  // The same for the kept pixels in screen rows first_row..last_row only.
+  void StampRows(int x, int y, int first_row, int last_row) const;
+  // Writes `colour` over every kept pixel with the origin at (x, y), clipped: takes a stamp
+  // off a plain ground.
+  void Cover(int x, int y, int colour) const;
+  // The kept pixels' rows, from the origin.
+  int top() const { return top_; }
+  int bottom() const { return bottom_; }
 
  private:
   void BeginRecording();
   bool EndRecording(int x, int y);
+  // Calls write(destination, run, clipped start within the run, length) for each run in rows
+  // first_row..last_row, clipped to the screen.
+  template <typename WriteFn>
+  void ForEachRun(int x, int y, int first_row, int last_row, WriteFn write) const;
 
   struct Run {
     int16_t dx;

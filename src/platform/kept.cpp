@@ -85,28 +85,48 @@ bool KeptDrawing::EndRecording(int x, int y) {
   return true;
 }
 
-void KeptDrawing::Stamp(int x, int y) const {
+template <typename WriteFn>
+void KeptDrawing::ForEachRun(int x, int y, int first_row, int last_row, WriteFn write) const {
   graph_detail::Painter p;
   if (runs_.empty()) return;
   uint8_t* pixels = p.screen().pixels.data();
-  if (x + left_ >= 0 && y + top_ >= 0 && x + right_ < kScreenWidth && y + bottom_ < kScreenHeight) {
+  first_row = std::max({first_row, y + top_, 0});
+  last_row = std::min({last_row, y + bottom_, kScreenHeight - 1});
+  if (first_row > last_row) return;
+  if (x + left_ >= 0 && x + right_ < kScreenWidth) {
     uint8_t* origin = pixels + y * kScreenWidth + x;
     for (const Run& r : runs_) {
-      std::memcpy(origin + r.dy * kScreenWidth + r.dx, &colours_[r.first], r.length);
+      if (y + r.dy < first_row || y + r.dy > last_row) continue;
+      write(origin + r.dy * kScreenWidth + r.dx, r, 0, r.length);
     }
-    p.MarkDrawn(x + left_, y + top_, x + right_, y + bottom_);
+    p.MarkDrawn(x + left_, first_row, x + right_, last_row);
     return;
   }
   for (const Run& r : runs_) {
     const int py = y + r.dy;
-    if (py < 0 || py >= kScreenHeight) continue;
+    if (py < first_row || py > last_row) continue;
     const int from = std::max(x + r.dx, 0);
     const int to = std::min(x + r.dx + r.length, kScreenWidth);
     if (from >= to) continue;
-    std::memcpy(pixels + py * kScreenWidth + from, &colours_[r.first + (from - x - r.dx)],
-                static_cast<std::size_t>(to - from));
+    write(pixels + py * kScreenWidth + from, r, from - x - r.dx, to - from);
     p.MarkDrawn(from, py, to - 1, py);
   }
+}
+
+void KeptDrawing::Stamp(int x, int y) const { StampRows(x, y, 0, kScreenHeight - 1); }
+
+void KeptDrawing::StampRows(int x, int y, int first_row, int last_row) const {
+  ForEachRun(x, y, first_row, last_row, [this](uint8_t* to, const Run& r, int skip, int length) {
+    std::memcpy(to, &colours_[r.first + static_cast<uint32_t>(skip)],
+                static_cast<std::size_t>(length));
+  });
+}
+
+void KeptDrawing::Cover(int x, int y, int colour) const {
+  const auto c = static_cast<uint8_t>(colour & 15);
+  ForEachRun(x, y, 0, kScreenHeight - 1, [c](uint8_t* to, const Run&, int, int length) {
+    std::memset(to, c, static_cast<std::size_t>(length));
+  });
 }
 
 }  // namespace zm
