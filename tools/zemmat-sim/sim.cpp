@@ -186,8 +186,8 @@ Summary Run(const Options& options, std::ostream* trace) {
     SetBackend(&backend);
     SetObserver(&watcher);
     SetTextLanguage(options.language);
+    // The screen and the drawing state start afresh in InitGraph, the program's first step.
     Game = GameState{};
-    ResetGraphics();
 
     bool finished = false;
     try {
