@@ -60,6 +60,24 @@ TEST_F(RasterTest, BarTakesCornersInEitherOrderAndClips) {
   EXPECT_EQ(Count(3), 6 * 10);
 }
 
+TEST_F(RasterTest, HatchBarsOfAnyStartAndWidthKeepTheGridInStepWithTheScreen) {
+  for (const auto& [x1, x2] : {std::pair{0, 639}, std::pair{1, 16}, std::pair{3, 40},
+                               std::pair{5, 9}, std::pair{7, 7}, std::pair{2, 19}}) {
+    SCOPED_TRACE(std::to_string(x1) + ".." + std::to_string(x2));
+    SetFillStyle(kSolidFill, 14);
+    Bar(0, 0, 639, 7);
+    SetFillStyle(kHatchFill, 9);
+    Bar(x1, 1, x2, 6);
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const bool inside = x >= x1 && x <= x2 && y >= 1 && y <= 6;
+        const int want = !inside ? 14 : (y % 4 == 0 || x % 4 == 0) ? 9 : 0;
+        ASSERT_EQ(GetPixel(x, y), want) << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST_F(RasterTest, HatchIsAGridOfFillColourOverBlack) {
   SetFillStyle(kSolidFill, 14);
   Bar(0, 0, 639, 349);

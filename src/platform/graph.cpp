@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/backend.h"
 #include "platform/graph_state.h"
@@ -38,8 +39,16 @@ void FillSpan(Screen& s, int x1, int x2, int y) {
     if (y % 4 == 0) {
       FillRow(row + x1, x2 - x1 + 1, colour);
     } else {
-      FillRow(row + x1, x2 - x1 + 1, uint8_t{0});
-      for (int x = (x1 + 3) / 4 * 4; x <= x2; x += 4) row[x] = colour;
+      // A dot every fourth column: 16-byte stores from a pattern in step with the columns.
+      uint8_t pattern[20] = {};
+      for (int i = 0; i < 20; i += 4) pattern[i] = colour;
+      const int n = x2 - x1 + 1;
+      if (n < 16) {
+        for (int x = x1; x <= x2; ++x) row[x] = x % 4 == 0 ? colour : 0;
+      } else {
+        for (int i = 0; i < n - 16; i += 16) std::memcpy(row + x1 + i, pattern + x1 % 4, 16);
+        std::memcpy(row + x2 - 15, pattern + (x2 - 15) % 4, 16);
+      }
     }
   } else {
     FillRow(row + x1, x2 - x1 + 1, static_cast<uint8_t>(st.fill_colour & 15));

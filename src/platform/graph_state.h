@@ -23,13 +23,16 @@ struct GraphState {
 
 GraphState& State();
 
-// Sets n bytes from `row` to `colour`. Most rows the game fills are a few dozen pixels, where a
-// library memset or a string store spends more time starting than storing: those are written
-// as a few overlapping 16-byte stores instead.
+// Sets n bytes from `row` to `colour`. The rows the game fills are at most a screen wide, where
+// a library memset or a string store spends more time starting than storing: they are written
+// as 16-byte stores, the last overlapping.
 inline void FillRow(uint8_t* row, int n, uint8_t colour) {
   if (n <= 0) return;
   if (n > 64) {
-    std::memset(row, colour, static_cast<std::size_t>(n));
+    const uint64_t word = 0x0101010101010101ULL * colour;
+    const uint64_t wide[2] = {word, word};
+    for (int i = 0; i < n - 16; i += 16) std::memcpy(row + i, wide, 16);
+    std::memcpy(row + n - 16, wide, 16);
     return;
   }
   if (n < 8) {

@@ -25,6 +25,23 @@ Screen& Scratch() {
 // What the recording under way wrote on the scratch, so only that is read back.
 int g_left, g_top, g_right, g_bottom;
 
+// Copies n bytes of a run. Runs are a few to a few dozen pixels, where a library memcpy spends
+// more time choosing than copying: overlapping word copies instead.
+inline void CopyRun(uint8_t* to, const uint8_t* from, int n) {
+  if (n >= 16) {
+    for (int i = 0; i < n - 16; i += 16) std::memcpy(to + i, from + i, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else {
+    for (int i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
+
 }  // namespace
 
 namespace graph_detail {
@@ -117,15 +134,14 @@ void KeptDrawing::Stamp(int x, int y) const { StampRows(x, y, 0, kScreenHeight -
 
 void KeptDrawing::StampRows(int x, int y, int first_row, int last_row) const {
   ForEachRun(x, y, first_row, last_row, [this](uint8_t* to, const Run& r, int skip, int length) {
-    std::memcpy(to, &colours_[r.first + static_cast<uint32_t>(skip)],
-                static_cast<std::size_t>(length));
+    CopyRun(to, &colours_[r.first + static_cast<uint32_t>(skip)], length);
   });
 }
 
 void KeptDrawing::Cover(int x, int y, int colour) const {
   const auto c = static_cast<uint8_t>(colour & 15);
   ForEachRun(x, y, 0, kScreenHeight - 1, [c](uint8_t* to, const Run&, int, int length) {
-    std::memset(to, c, static_cast<std::size_t>(length));
+    graph_detail::FillRow(to, length, c);
   });
 }
 
