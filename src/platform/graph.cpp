@@ -60,12 +60,14 @@ namespace {
 // The areas being watched; few, and fixed once the game runs.
 constexpr std::size_t kMaxWatched = 8;
 std::array<WatchedArea*, kMaxWatched> g_watched{};
+// Every drawing operation tells the areas: only the slots up to the last one used are looked at.
+std::size_t g_slots_used = 0;
 
 }  // namespace
 
 void NoteDrawn(int x1, int y1, int x2, int y2) {
-  for (WatchedArea* area : g_watched) {
-    if (area) area->Note(x1, y1, x2, y2);
+  for (std::size_t i = 0; i < g_slots_used; ++i) {
+    if (WatchedArea* area = g_watched[i]) area->Note(x1, y1, x2, y2);
   }
 }
 
@@ -79,9 +81,10 @@ void NoteAllDrawn() {
 
 WatchedArea::WatchedArea(int x1, int y1, int x2, int y2) : x1_(x1), y1_(y1), x2_(x2), y2_(y2) {
   AllDrawn();
-  for (WatchedArea*& slot : graph_detail::g_watched) {
-    if (!slot) {
-      slot = this;
+  for (std::size_t i = 0; i < graph_detail::kMaxWatched; ++i) {
+    if (!graph_detail::g_watched[i]) {
+      graph_detail::g_watched[i] = this;
+      graph_detail::g_slots_used = std::max(graph_detail::g_slots_used, i + 1);
       return;
     }
   }
@@ -92,18 +95,6 @@ WatchedArea::~WatchedArea() {
   for (WatchedArea*& slot : graph_detail::g_watched) {
     if (slot == this) slot = nullptr;
   }
-}
-
-void WatchedArea::Note(int x1, int y1, int x2, int y2) {
-  x1 = std::max(x1, x1_);
-  y1 = std::max(y1, y1_);
-  x2 = std::min(x2, x2_);
-  y2 = std::min(y2, y2_);
-  if (x1 > x2 || y1 > y2) return;
-  left_ = std::min(left_, x1);
-  top_ = std::min(top_, y1);
-  right_ = std::max(right_, x2);
-  bottom_ = std::max(bottom_, y2);
 }
 
 using graph_detail::State;

@@ -4,6 +4,7 @@
 // palette-indexed screen in memory, a current colour, fill style and text style. Drawing never
 // touches the backend; the screen is shown when the program next waits (see system.h).
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -139,7 +140,17 @@ class WatchedArea {
   void Forget() { left_ = x2_ + 1, top_ = y2_ + 1, right_ = x1_ - 1, bottom_ = y1_ - 1; }
   void AllDrawn() { left_ = x1_, top_ = y1_, right_ = x2_, bottom_ = y2_; }
   // Grows the extent by what of x1..x2, y1..y2 lies inside the area.
-  void Note(int x1, int y1, int x2, int y2);
+  void Note(int x1, int y1, int x2, int y2) {
+    x1 = std::max(x1, x1_);
+    y1 = std::max(y1, y1_);
+    x2 = std::min(x2, x2_);
+    y2 = std::min(y2, y2_);
+    if (x1 > x2 || y1 > y2) return;
+    left_ = std::min(left_, x1);
+    top_ = std::min(top_, y1);
+    right_ = std::max(right_, x2);
+    bottom_ = std::max(bottom_, y2);
+  }
 
  private:
   int x1_, y1_, x2_, y2_;
