@@ -130,7 +130,11 @@ void KeptDrawing::ForEachRun(int x, int y, int first_row, int last_row, WriteFn 
   }
 }
 
-void KeptDrawing::Stamp(int x, int y) const { StampRows(x, y, 0, kScreenHeight - 1); }
+void KeptDrawing::Stamp(int x, int y) const {
+  ForEachRun(x, y, 0, kScreenHeight - 1, [this](uint8_t* to, const Run& r, int skip, int length) {
+    CopyRun(to, &colours_[r.first + static_cast<uint32_t>(skip)], length);
+  });
+}
 
 void KeptDrawing::StampRows(int x, int y, int first_row, int last_row) const {
   ForEachRun(x, y, first_row, last_row, [this](uint8_t* to, const Run& r, int skip, int length) {
