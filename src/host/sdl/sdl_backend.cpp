@@ -374,6 +374,7 @@ int SdlBackend::OpenDisplay() {
     std::fprintf(stderr, "zemmat: %s\n", SDL_GetError());
     return grNotDetected;
   }
+  X11Window::SurviveVanishedWindows();
   if (DrawsNowhere()) {
     std::fputs(NoDisplayMessage(SDL_GetCurrentVideoDriver()).c_str(), stderr);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
