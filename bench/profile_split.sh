@@ -2,8 +2,8 @@
 # Splits the instructions of whole games between drawing and the rest, from a callgrind
 # profile of the runner.
 #   profile_split.sh ZEMMAT_SIM GAMES
-# Drawing is every call into the graphics layer (its public entry points, which never call one
-# another); the auto player is the runner's stand-in for the human, whose look-ahead runs the
+# Drawing is every call into the graphics layer: its public entry points, which call one another
+# only where text stamps its kept pixels (a small share of OutTextXY, counted twice); the auto player is the runner's stand-in for the human, whose look-ahead runs the
 # move check; the rest of the game is the rules, the computer player and the turns' flow.
 set -u
 sim=$1 games=$2
@@ -19,8 +19,8 @@ callgrind_annotate --inclusive=yes --threshold=100 "$out" 2>/dev/null | awk -v g
   /[: ]zm::sim::Run\(/ && !run { run = cost() }
   /[: ]zm::RunProgram\(\)/ && !program { program = cost() }
   /[: ]zm::sim::AutoPlayer::NextKey\(/ && !player { player = cost() }
-  /[: ]zm::(Bar|Line|Rectangle|Arc|Ellipse|FillEllipse|FloodFill|OutTextXY|GetImage|PutImage|PutPixel|InitGraph)\(/ {
-    name = $0; sub(/.*zm::/, "", name); sub(/\(.*/, "", name)
+  /[: ]zm::(Bar|Line|Rectangle|Arc|Ellipse|FillEllipse|FloodFill|OutTextXY|GetImage|PutImage|PutPixel|InitGraph|KeptDrawing::Stamp|KeptDrawing::StampRows|KeptDrawing::Cover|KeptDrawing::EndRecording)\(/ {
+    name = $0; sub(/.*zm::/, "", name); sub(/\(.*/, "", name); sub(/KeptDrawing::/, "", name)
     draw[name] = cost(); drawing += cost()
   }
   END {
@@ -29,7 +29,7 @@ callgrind_annotate --inclusive=yes --threshold=100 "$out" 2>/dev/null | awk -v g
            program / games / 1e6, (run - program) / games / 1e6
     printf "  drawing          %5.1f%%  (", 100 * drawing / program
     sep = ""
-    n = split("FloodFill Line Ellipse OutTextXY Bar FillEllipse Arc Rectangle GetImage PutImage PutPixel InitGraph", names, " ")
+    n = split("FloodFill Line Ellipse OutTextXY Bar FillEllipse Arc Rectangle GetImage PutImage PutPixel InitGraph Stamp StampRows Cover EndRecording", names, " ")
     for (i = 1; i <= n; ++i) {
       if (!(names[i] in draw)) continue
       printf "%s%s %.1f%%", sep, names[i], 100 * draw[names[i]] / program

@@ -12,6 +12,10 @@ echo "== machine"
 echo "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores," \
   "load $(cut -d' ' -f1-3 /proc/loadavg)"
 
+# BASE_SIM=path/to/an/older/zemmat-sim puts an older build's runner beside this one: both run
+# in turn on the same games, and both are profiled.
+base=${BASE_SIM:-}
+
 echo
 echo "== zemmat-sim: 1000 seeded games, auto player, every picture drawn (best of 3)"
 best=
@@ -24,6 +28,17 @@ for _ in 1 2 3; do
 done
 echo "$best_line"
 awk -v g="$best" 'BEGIN {printf "%.0f games/s, %.2f ms per game\n", g, 1000 / g}'
+
+if [ -n "$base" ]; then
+  echo
+  echo "== side by side: 2000 games, auto player, this build and $base in turn (5 runs each)"
+  for _ in 1 2 3 4 5; do
+    for who in "$sim" "$base"; do
+      printf '%-6s %s\n' "$([ "$who" = "$sim" ] && echo new || echo old)" \
+        "$("$who" --games 2000 --seed 1 --human auto | sed -E 's/.*(games_per_s=[0-9.]+).*/\1/')"
+    done
+  done
+fi
 
 echo
 echo "== the strong player: zemmat-sim --human engine against the original computer,"
@@ -55,6 +70,10 @@ echo
 if command -v valgrind >/dev/null; then
   echo "== where a game's time goes: instructions over 20 games (callgrind)"
   "$here/profile_split.sh" "$sim" 20
+  if [ -n "$base" ]; then
+    echo "-- the older build ($base):"
+    "$here/profile_split.sh" "$base" 20
+  fi
 else
   echo "== profile skipped: valgrind is not installed"
 fi

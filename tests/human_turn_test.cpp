@@ -1,6 +1,7 @@
 // The human's whole turn driven by keys: the automatic exchange of the dice, Tab, the cursor
 // placement of each move, Space on a point that cannot move, bearing off with a larger die,
-// F9, Esc, the help window and the keys that do nothing.
+// F9, Esc, the help window and the keys that do nothing; and taps on the points, which play as
+// the cursor keys that reach the point and Space.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -198,6 +199,80 @@ TEST_F(HumanTurnTest, KeysOutsideTheTableDoNothing) {
   EXPECT_TRUE(Sounds().empty());
   EXPECT_TRUE(game.moves.empty());
   EXPECT_EQ(Game.Dice[1], 3);
+}
+
+// What the player saw, heard and moved in one turn from a position, with a roll and keys.
+struct Played {
+  std::vector<std::string> moves;
+  std::vector<uint32_t> sounds;
+  std::vector<uint8_t> screen;
+};
+
+class TapTest : public test::TurnTest {
+ protected:
+  Played Play(const char* row1, const char* row2, std::pair<uint8_t, uint8_t> roll,
+              std::vector<KeyCode> keys) {
+    const std::size_t moves = game.moves.size();
+    const std::size_t tones = backend.Tones().size();
+    Position(row1, row2);
+    game.rolls = {roll};
+    Keys(std::move(keys));
+    try {
+      HumanTurn();
+    } catch (const ScriptEnd&) {
+      // the script ran out mid-turn: the screen as the player sees it waiting
+    }
+    Played p;
+    p.moves.assign(game.moves.begin() + static_cast<std::ptrdiff_t>(moves), game.moves.end());
+    const std::vector<uint32_t> all = Sounds();
+    p.sounds.assign(all.begin() + static_cast<std::ptrdiff_t>(tones), all.end());
+    p.screen = Shot();
+    return p;
+  }
+};
+
+TEST_F(TapTest, ATapOnAPointIsTheCursorKeysThatReachItThenSpace) {
+  constexpr const char* kRow1 = "12h . . h c . . . . . . .";
+  constexpr const char* kRow2 = "12c . h . . . . h . . . .";
+  const KeyCode up = Ext(scan::kUp), down = Ext(scan::kDown), left = Ext(scan::kLeft),
+                right = Ext(scan::kRight), f9 = Ext(scan::kF9);
+  const struct {
+    const char* what;
+    std::pair<uint8_t, uint8_t> roll;
+    std::vector<KeyCode> taps, keys;
+    std::vector<std::string> moves;
+    std::vector<uint32_t> sounds;
+  } cases[] = {
+      {"a point of the other row, then one of the first row",
+       {1, 2},
+       {PointerOn(2, 8), PointerOn(1, 4)},
+       {up, left, kSpace, down, right, kSpace},
+       {"2,8>2,9", "1,4>1,6"},
+       {}},
+      {"the point under the cursor", {2, 3}, {PointerOn(1, 1), f9}, {kSpace, f9}, {"1,1>1,3"}, {}},
+      {"a refused point, then a legal one",
+       {1, 3},
+       {PointerOn(1, 4), PointerOn(1, 1), f9},
+       {right, kSpace, left, kSpace, f9},
+       {"1,1>1,2"},
+       kRising},
+      {"the computer's point, an empty point, the frame and the dice",
+       {1, 3},
+       {PointerOn(2, 1), PointerOn(1, 7), kPointerKey, kPointerKey, f9},
+       {f9},
+       {},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Played by_taps = Play(kRow1, kRow2, c.roll, c.taps);
+    const Played by_keys = Play(kRow1, kRow2, c.roll, c.keys);
+    EXPECT_EQ(by_taps.moves, c.moves);
+    EXPECT_EQ(by_taps.sounds, c.sounds);
+    EXPECT_EQ(by_taps.moves, by_keys.moves);
+    EXPECT_EQ(by_taps.sounds, by_keys.sounds);
+    EXPECT_TRUE(SamePicture(by_taps.screen, by_keys.screen));
+  }
 }
 
 TEST_F(HumanTurnTest, EscInTheHelpWindowOnlyClosesIt) {

@@ -23,6 +23,16 @@ TEST(KeyNames, EveryNameAndNoLookAlike) {
     EXPECT_FALSE(ParseKeyName(bad)) << "'" << bad << "'";
 }
 
+TEST(KeyNames, ATapIsAPointOfTheScreen) {
+  EXPECT_EQ(ParseKeyName("tap:65,300"), PointerOn(1, 1));
+  EXPECT_EQ(ParseKeyName("tap:450,7"), PointerOn(2, 1));
+  EXPECT_EQ(ParseKeyName("tap:0,0"), kPointerKey);
+  EXPECT_EQ(ParseKeyName("tap:639,349"), kPointerKey);
+  for (const char* bad : {"tap:640,0", "tap:0,350", "tap:-1,5", "tap:5", "tap:5,", "tap:,5",
+                          "tap:5,5,5", "tap: 5,5", "tap"})
+    EXPECT_FALSE(ParseKeyName(bad)) << "'" << bad << "'";
+}
+
 TEST(KeyNames, AListSplitsOnAnyBlanksAndNamesTheFirstUnknownWord) {
   std::string bad;
   const auto keys = ParseKeyNames("  space\tf1\n right x  ", bad);

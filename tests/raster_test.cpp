@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "draw/draw.h"
@@ -57,6 +58,24 @@ TEST_F(RasterTest, BarTakesCornersInEitherOrderAndClips) {
   EXPECT_EQ(Extent(), (Box{0, 340, 5, 349}));
   Bar(700, 0, 800, 10);
   EXPECT_EQ(Count(3), 6 * 10);
+}
+
+TEST_F(RasterTest, HatchBarsOfAnyStartAndWidthKeepTheGridInStepWithTheScreen) {
+  for (const auto& [x1, x2] : {std::pair{0, 639}, std::pair{1, 16}, std::pair{3, 40},
+                               std::pair{5, 9}, std::pair{7, 7}, std::pair{2, 19}}) {
+    SCOPED_TRACE(std::to_string(x1) + ".." + std::to_string(x2));
+    SetFillStyle(kSolidFill, 14);
+    Bar(0, 0, 639, 7);
+    SetFillStyle(kHatchFill, 9);
+    Bar(x1, 1, x2, 6);
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const bool inside = x >= x1 && x <= x2 && y >= 1 && y <= 6;
+        const int want = !inside ? 14 : (y % 4 == 0 || x % 4 == 0) ? 9 : 0;
+        ASSERT_EQ(GetPixel(x, y), want) << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST_F(RasterTest, HatchIsAGridOfFillColourOverBlack) {
@@ -327,6 +346,84 @@ TEST_F(RasterTest, EachDrawingBumpsTheVersionOnceAndOnlyWhenItDraws) {
     v = TheScreen().version;
     op.off_screen();
     EXPECT_EQ(TheScreen().version, v) << op.name;
+  }
+}
+
+TEST_F(RasterTest, KeptDrawingStampsWhatTheDrawingWouldEvenAtTheEdges) {
+  auto draw = [](int x, int y) {
+    SetColor(5);
+    Ellipse(x, y, 0, 360, 14, 7);
+    SetColor(2);
+    Line(x - 9, y + 3, x + 11, y - 4);
+  };
+  KeptDrawing kept;
+  ASSERT_TRUE(kept.Record(320, 175, draw));
+  ResetGraphics();
+  const auto blank = TheScreen().pixels;
+  for (const auto& [x, y] : {std::pair{100, 100}, std::pair{3, 2}, std::pair{636, 348}}) {
+    SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+    ResetGraphics();
+    draw(x, y);
+    const auto direct = TheScreen().pixels;
+    ResetGraphics();
+    const uint64_t version = TheScreen().version;
+    kept.Stamp(x, y);
+    EXPECT_EQ(TheScreen().pixels, direct);
+    EXPECT_GT(TheScreen().version, version);
+    // Covered in the ground's colour, the screen is bare again; stamped by rows, only the
+    // rows asked for come back.
+    kept.Cover(x, y, 0);
+    EXPECT_EQ(TheScreen().pixels, blank);
+    kept.StampRows(x, y, y - 1, y + 2);
+    for (int py = 0; py < kScreenHeight; ++py) {
+      const bool asked = py >= y - 1 && py <= y + 2;
+      for (int px = std::max(x - 16, 0); px <= std::min(x + 16, kScreenWidth - 1); ++px) {
+        const int i = py * kScreenWidth + px;
+        ASSERT_EQ(TheScreen().pixels[i], asked ? direct[i] : blank[i]) << px << "," << py;
+      }
+    }
+  }
+  // Cut at the edge while recorded: not kept.
+  EXPECT_FALSE(kept.Record(2, 2, draw));
+}
+
+TEST_F(RasterTest, WatchedAreaLearnsWhereAnyOperationDrew) {
+  WatchedArea area(100, 100, 199, 149);
+  EXPECT_TRUE(area.drawn());  // new: unknown, so drawn over whole
+  area.Forget();
+  SetColor(3);
+  Line(0, 120, 150, 120);
+  Line(300, 0, 300, 349);  // beside it
+  ASSERT_TRUE(area.drawn());
+  EXPECT_EQ(std::vector<int>({area.left(), area.top(), area.right(), area.bottom()}),
+            std::vector<int>({100, 120, 150, 120}));
+  area.Forget();
+  SetFillStyle(kSolidFill, 7);
+  FloodFill(10, 10, 3);  // the fill runs round the line and through the area
+  EXPECT_TRUE(area.drawn());
+  area.Forget();
+  ResetGraphics();
+  EXPECT_TRUE(area.drawn());
+}
+
+TEST_F(RasterTest, AFillFromAKnownSeedOverOtherPixelsIsDoneAfresh) {
+  // The same seed and border twice over the same pixels, then with one pixel of the ring
+  // changed: the third fill must leak through the gap as a fresh fill does.
+  auto box = [] {
+    SetFillStyle(kSolidFill, 0);
+    Bar(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+    SetColor(7);
+    Rectangle(50, 50, 90, 80);
+    SetColor(4);
+    Line(60, 60, 80, 70);
+  };
+  for (int round = 0; round < 3; ++round) {
+    box();
+    if (round == 2) PutPixel(70, 50, 0);
+    SetFillStyle(kSolidFill, 7);
+    FloodFill(55, 55, 7);
+    EXPECT_EQ(GetPixel(70, 65), 7);
+    EXPECT_EQ(GetPixel(10, 10), round == 2 ? 7 : 0) << round;
   }
 }
 

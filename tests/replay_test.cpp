@@ -1,11 +1,15 @@
-// Replays: a seed gives the same run every time; many games of both players keep the board
-// sound after every move; and the signature of a fixed set of games holds still.
+// Replays: a seed gives the same run every time; a game played by tapping points replays the
+// game played by keys; many games of both players keep the board sound after every move; and
+// the signature of a fixed set of games holds still.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "host/key_names.h"
+#include "platform/screen.h"
 #include "sim.h"
 
 namespace zm::sim {
@@ -49,6 +53,59 @@ TEST(Replay, EachGameIsAFreshRunOfItsSeed) {
   }
 }
 
+// The value of "name":N or the text of "name":"..." in one trace line.
+std::string Field(const std::string& line, const std::string& name) {
+  const std::size_t at = line.find("\"" + name + "\":");
+  if (at == std::string::npos) return {};
+  std::size_t from = at + name.size() + 3;
+  if (line[from] == '"') return line.substr(from + 1, line.find('"', from + 1) - from - 1);
+  if (line[from] == '[') return line.substr(from, line.find(']', from) - from + 1);
+  return line.substr(from, line.find_first_of(",}", from) - from);
+}
+
+// The taps (and the few keys) that play the human's side of `trace` again: a tap on the source
+// point of every move, Tab where the player exchanged the dice, F9 where it gave a turn up. The
+// taps fall on the field's half of the point and on its cursor strip in turn.
+std::vector<std::string> TapsFor(const std::string& trace) {
+  std::vector<std::string> words = {"space", "space"};  // the title
+  std::istringstream lines(trace);
+  bool strip = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (Field(line, "player") != "1") continue;
+    const std::string event = Field(line, "event");
+    if (event == "swap" && Field(line, "by") == "tab") words.push_back("tab");
+    if (event == "turn_end" && Field(line, "reason") == "f9") words.push_back("f9");
+    if (event != "move") continue;
+    const std::string from = Field(line, "from");  // [row,col]
+    const int row = std::stoi(from.substr(1));
+    const int col = std::stoi(from.substr(from.find(',') + 1));
+    const int x = row == 1 ? 35 * col + 30 : 485 - 35 * col;
+    const int y = row == 1 ? (strip ? 342 : 250) : (strip ? 7 : 100);
+    strip = !strip;
+    words.push_back("tap:" + std::to_string(x) + "," + std::to_string(y));
+  }
+  return words;
+}
+
+TEST(Replay, AGamePlayedByTappingPointsIsTheGamePlayedByKeys) {
+  for (const uint64_t seed : {3, 11}) {
+    SCOPED_TRACE(seed);
+    Options by_keys = Games(HumanMode::kAuto, seed, 1);
+    by_keys.max_rounds = 22;
+    const std::string trace = TraceOf(by_keys);
+    const Screen keys_screen = TheScreen();
+
+    std::string script;
+    for (const std::string& word : TapsFor(trace)) script += word + " ";
+    std::string bad;
+    Options by_taps = Games(HumanMode::kScript, seed, 1);
+    by_taps.max_rounds = 22;
+    by_taps.keys = *ParseKeyNames(script, bad);
+    EXPECT_EQ(TraceOf(by_taps), trace);
+    EXPECT_EQ(TheScreen().pixels, keys_screen.pixels);
+  }
+}
+
 // Many games in shards that ctest runs side by side. The watcher checks the board before every
 // move, at every turn's end and when a game stops, so a broken invariant ends the run with its
 // reason in `failure`.
@@ -81,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Shard{HumanMode::kMonkey, 1100}, Shard{HumanMode::kMonkey, 1150}),
     [](const auto& info) { return Name(info.param); });
 
-// The stored signatures, one line per player: "auto HASH", "monkey HASH".
+// The stored signatures, one line per player ("auto HASH", "monkey HASH") and per set of
+// presented screens ("screens-NAME HASH:PRESENTS").
 std::string StoredSignature(const std::string& player) {
   std::ifstream file(std::string(ZEMMAT_SOURCE_DIR) + "/tests/golden/signature.txt");
   for (std::string name, hash; file >> name >> hash;) {
@@ -109,6 +167,28 @@ TEST_P(PlaySignature, HoldsStill) {
 
 INSTANTIATE_TEST_SUITE_P(Players, PlaySignature, ::testing::Values("auto", "monkey"),
                          [](const auto& info) { return info.param; });
+
+// Every screen a player could see, over the fixed sets: drawing may change how it paints, never
+// what is shown or when.
+class ScreenSignature : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ScreenSignature, HoldsStill) {
+  const std::string& set = GetParam();
+  std::string failure;
+  const std::string signature = sim::ScreenSignature(set, failure);
+  ASSERT_EQ(failure, "");
+  EXPECT_EQ(signature, StoredSignature("screens-" + set))
+      << "A presented screen of the fixed " << set
+      << " games changed, or a present came or went. Unless play changed on purpose (see the "
+         "play signature's note), this is a bug in the drawing.";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, ScreenSignature, ::testing::ValuesIn(sim::ScreenSetNames()),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& c : name) c = c == '-' ? '_' : c;
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace zm::sim

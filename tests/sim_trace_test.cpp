@@ -280,6 +280,7 @@ TEST(SimWatcher, RefusesABrokenBoardOrAFlagCleared) {
   using Break = void (*)(GameState&);
   const std::pair<const char*, Break> cases[] = {
       {"owner without checkers", [](GameState& g) { g.PointOwner[1][5] = 1; }},
+      {"no such owner", [](GameState& g) { g.PointOwner[1][1] = 3; }},
       {"checkers without owner",
        [](GameState& g) { g.PointCount[1][5] = 1, g.PointCount[1][1] = 14; }},
       {"counts and Remaining apart", [](GameState& g) { g.Remaining[2] = 14; }},

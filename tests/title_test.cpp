@@ -92,6 +92,7 @@ TEST_F(Title, KeysEndEachPhaseOneCharacterAtATime) {
       {"a key stops the ellipses, a second ends the words", {{5, 'a'}, {9, 'b'}}, 5, 4, -1},
       {"an extended key's scan code ends the words after one", {{3, kF10}}, 3, 1, -1},
       {"an extended key ending the words leaves its scan code", {{22, kF10}}, 20, 2, scan::kF10},
+      {"a tap anywhere is a key", {{4, kPointerKey}, {6, PointerOn(1, 1)}}, 4, 2, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -52,6 +52,11 @@ other leaves none.</li>
 <li>A refused move, or a cursor key with nowhere to go, is answered by a rising beep; the
 screen shows no messages.</li>
 </ul>
+<h3>Tap or click</h3>
+<p>Tap (or click) one of your points, anywhere in its half of the board or its strip, to move
+its checker by the die in play: it is the same as taking the cursor there and pressing Space,
+beep included when the move is refused. A tap elsewhere does nothing; during the opening
+animation a tap ends it, as a key does.</p>
 <h3>Keys</h3>
 <dl>
 <dt>&larr; &rarr;</dt><dd>the cursor to the next of your points along the row</dd>
@@ -64,7 +69,8 @@ screen shows no messages.</li>
 <dt>Esc</dt><dd>quit the game</dd>
 <dt>Ctrl+M, Alt+Enter</dt><dd>sound on or off, full screen</dd>
 </dl>
-<p>The buttons under the game press the same keys.</p>`,
+<p>The buttons under the game press the same keys, one press a tap; the Esc button asks
+before it ends the game.</p>`,
     ru: `
 <h2>Как играть</h2>
 <p>Длинные нарды против компьютера. У вас красные шашки, у компьютера зелёные; выигрывает тот,
@@ -111,6 +117,11 @@ screen shows no messages.</li>
 <li>На запрещённый ход или клавишу курсора, которой некуда вести, игра отвечает восходящим
 сигналом; сообщений на экране нет.</li>
 </ul>
+<h3>Касание или щелчок</h3>
+<p>Коснитесь (или щёлкните) одного из ваших пунктов — где угодно в его половине доски или в его
+полосе, — и его шашка пойдёт на текущий кубик: это то же, что подвести туда курсор и нажать
+Пробел, с сигналом, если ход запрещён. Касание в другом месте ничего не делает; во время
+заставки касание заканчивает её, как клавиша.</p>
 <h3>Клавиши</h3>
 <dl>
 <dt>&larr; &rarr;</dt><dd>курсор к следующему вашему пункту в ряду</dd>
@@ -123,7 +134,8 @@ screen shows no messages.</li>
 <dt>Esc</dt><dd>выйти из игры</dd>
 <dt>Ctrl+M, Alt+Enter</dt><dd>звук вкл./выкл., весь экран</dd>
 </dl>
-<p>Кнопки под игрой нажимают те же клавиши.</p>`,
+<p>Кнопки под игрой нажимают те же клавиши, одно касание — одно нажатие; кнопка Esc сначала
+спрашивает, закончить ли игру.</p>`,
   };
 
   const panel = document.getElementById('howto');

@@ -1,3 +1,4 @@
+#include <array>
 #include <string>
 #include <utility>
 
@@ -19,8 +20,19 @@ void ShowTurnNumber() {
   SetTextStyle(kDefaultFont, kHorizDir, 2);
   SetFillStyle(kSolidFill, 4);
   SetColor(10);
-  Bar(520, 162, 610, 187);
-  OutTextXY(550, 167, std::to_string(Game.TurnNumber));
+  auto draw = [](int x, int y) {
+    Bar(x, y, x + 90, y + 25);
+    OutTextXY(x + 30, y + 5, std::to_string(Game.TurnNumber));
+  };
+  // The box and its number are drawn once per number and stamped from then on: every game
+  // counts through the same numbers.
+  static std::array<KeptDrawing, 256> kept;
+  KeptDrawing& box = kept[Game.TurnNumber];
+  if (!box.kept() && !box.Record(520, 162, draw)) {
+    draw(520, 162);
+    return;
+  }
+  box.Stamp(520, 162);
 }
 
 // The real turn: the move is drawn from the counts as they stand, then carried out. At the

@@ -15,8 +15,12 @@ constexpr int kNumberY[3] = {0, 331, 11};
 }  // namespace
 
 void DrawBoard() {
+  // The cyan background around the field, then the field: each pixel is painted once.
   SetFillStyle(kSolidFill, 3);
-  Bar(0, 0, Game.MaxX, Game.MaxY);
+  Bar(0, 0, Game.MaxX, 19);
+  Bar(0, 331, Game.MaxX, Game.MaxY);
+  Bar(0, 20, 29, 330);
+  Bar(486, 20, Game.MaxX, 330);
   SetFillStyle(kSolidFill, 7);
   Bar(30, 20, 485, 330);
   SetColor(1);

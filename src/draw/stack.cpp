@@ -21,16 +21,23 @@ void DrawCheckers(int row, int col, int count, int fill, int rim) {
 
 void DrawCentreLine() {
   SetColor(1);
+  // Only the bars of the points beside the middle ever reach the line: otherwise it still stands
+  // as it was last drawn.
+  static WatchedArea line(257, 20, 259, 330);
+  if (!line.drawn()) return;
   Line(257, 330, 257, 20);
   Line(258, 330, 258, 20);
   Line(259, 330, 259, 20);
+  line.Forget();
 }
 
 }  // namespace
 
 int ColumnX(int row, int col) { return row == 1 ? 35 * col + 30 : 485 - 35 * col; }
 
-void DrawChecker(int x, int y, int fill, int rim) {
+namespace {
+
+void DrawCheckerOnce(int x, int y, int fill, int rim) {
   SetColor(fill);
   SetFillStyle(kSolidFill, fill);
   FillEllipse(x, y, 14, 7);
@@ -38,6 +45,37 @@ void DrawChecker(int x, int y, int fill, int rim) {
   Ellipse(x, y, 0, 360, 14, 7);
   SetColor(rim);
   for (int yr = y + 1; yr <= y + 5; ++yr) Ellipse(x, yr, 180, 360, 14, 7);
+}
+
+// A checker is seven drawing operations and some 250 pixels, the same at every place: each
+// pair of colours is drawn once and kept from then on. Null where it cannot be kept.
+const KeptDrawing* KeptChecker(int fill, int rim) {
+  static KeptDrawing kept[kColours][kColours];
+  KeptDrawing& checker = kept[fill & 15][rim & 15];
+  auto draw = [fill, rim](int x, int y) { DrawCheckerOnce(x, y, fill, rim); };
+  if (!checker.kept() && !checker.Record(kScreenWidth / 2, kScreenHeight / 2, draw)) {
+    return nullptr;
+  }
+  return &checker;
+}
+
+// The drawing state a checker leaves behind.
+void LeaveCheckerState(int fill, int rim) {
+  SetColor(fill);
+  SetFillStyle(kSolidFill, fill);
+  SetColor(rim);
+}
+
+}  // namespace
+
+void DrawChecker(int x, int y, int fill, int rim) {
+  const KeptDrawing* checker = KeptChecker(fill, rim);
+  if (!checker) {
+    DrawCheckerOnce(x, y, fill, rim);
+    return;
+  }
+  checker->Stamp(x, y);
+  LeaveCheckerState(fill, rim);
 }
 
 void EraseStack(int row, int col) {
@@ -69,9 +107,11 @@ void EraseStack(int row, int col) {
   DrawCentreLine();
 }
 
-void DrawStack(int row, int col, uint8_t count) {
+namespace {
+
+// The centre line and, in the computer's turn, the move trace, drawn after every stack.
+void FinishStack(int row) {
   const GameState& g = Game;
-  DrawCheckers(row, col, count, g.CheckerFill[g.CurrentPlayer], g.CheckerEdge[g.CurrentPlayer]);
   DrawCentreLine();
   // The computer's moves within one row leave a line in that row's strip, from the source to
   // the centre line, in the colour of the move's number. kept on purpose: the third move of a
@@ -83,8 +123,65 @@ void DrawStack(int row, int col, uint8_t count) {
   }
 }
 
+// Stacks that stay this short, with the stack facing them, never reach each other, nor does
+// the erasing bar of either reach the other: each shows just its checkers on the grey field.
+bool StaysApart(int row, int col, int count) {
+  return count + Game.PointCount[3 - row][13 - col] <= 16;
+}
+
+// Checker k of a stack is drawn under checker k + 1 in the bottom row and over it in the top
+// row; only neighbours overlap. Taking off or putting on the highest checker k changes only
+// its own rows, where the one other checker is k - 1, which must end on top.
+void RestoreNeighbour(const KeptDrawing& checker, int row, int col, int k) {
+  if (k < 2) return;
+  const int x = ColumnX(row, col);
+  const int y = CheckerY(row, k);
+  checker.StampRows(x, CheckerY(row, k - 1), y + checker.top(), y + checker.bottom());
+}
+
+// The whole of a move where the stacks stay apart: one checker off the source, one onto the
+// destination, with the drawing state the full erase and redraw would leave.
+void DrawOneChecker(const KeptDrawing& checker, int fill, int rim) {
+  GameState& g = Game;
+  const int n = g.PointCount[g.FromRow][g.FromCol];
+  const int x = ColumnX(g.FromRow, g.FromCol);
+  SetFillStyle(kSolidFill, 7);
+  checker.Cover(x, CheckerY(g.FromRow, n), 7);
+  g.LastCheckerX = static_cast<uint16_t>(x);
+  DrawCentreLine();
+  g.StackHeight = static_cast<uint8_t>(n);
+  if (n > 1) {
+    RestoreNeighbour(checker, g.FromRow, g.FromCol, n);
+    LeaveCheckerState(fill, rim);
+    FinishStack(g.FromRow);
+  }
+  if (g.BearingOff) return;
+  const int m = g.PointCount[g.ToRow][g.ToCol];
+  g.StackHeight = static_cast<uint8_t>(m);
+  checker.Stamp(ColumnX(g.ToRow, g.ToCol), CheckerY(g.ToRow, m + 1));
+  if (g.ToRow == 2) RestoreNeighbour(checker, g.ToRow, g.ToCol, m + 1);
+  LeaveCheckerState(fill, rim);
+  FinishStack(g.ToRow);
+}
+
+}  // namespace
+
+void DrawStack(int row, int col, uint8_t count) {
+  const GameState& g = Game;
+  DrawCheckers(row, col, count, g.CheckerFill[g.CurrentPlayer], g.CheckerEdge[g.CurrentPlayer]);
+  FinishStack(row);
+}
+
 void DrawMove() {
   GameState& g = Game;
+  const int fill = g.CheckerFill[g.CurrentPlayer];
+  const int rim = g.CheckerEdge[g.CurrentPlayer];
+  const KeptDrawing* checker = KeptChecker(fill, rim);
+  if (checker && StaysApart(g.FromRow, g.FromCol, g.PointCount[g.FromRow][g.FromCol]) &&
+      (g.BearingOff || StaysApart(g.ToRow, g.ToCol, g.PointCount[g.ToRow][g.ToCol] + 1))) {
+    DrawOneChecker(*checker, fill, rim);
+    return;
+  }
   EraseStack(g.FromRow, g.FromCol);
   g.StackHeight = g.PointCount[g.FromRow][g.FromCol];
   if (g.StackHeight > 1) DrawStack(g.FromRow, g.FromCol, g.StackHeight - 1);

@@ -4,6 +4,9 @@
 #include <charconv>
 #include <utility>
 
+#include "host/pointer.h"
+#include "platform/screen.h"
+
 namespace zm {
 
 std::optional<uint64_t> ParseNumber(std::string_view text, uint64_t min, uint64_t max) {
@@ -36,6 +39,15 @@ std::optional<KeyCode> ParseKeyName(std::string_view name) {
     if (const auto f = ParseNumber(name.substr(1), 1, 10)) {
       return KeyCode(kExtendedKey | (scan::kF1 + *f - 1));
     }
+  }
+  if (name.starts_with("tap:")) {
+    const std::string_view point = name.substr(4);
+    const size_t comma = point.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    const auto x = ParseNumber(point.substr(0, comma), 0, kScreenWidth - 1);
+    const auto y = ParseNumber(point.substr(comma + 1), 0, kScreenHeight - 1);
+    if (!x || !y) return std::nullopt;
+    return PointerKeyAt(static_cast<int>(*x), static_cast<int>(*y));
   }
   if (name.size() == 1 && name[0] > ' ' && name[0] < 127) return KeyCode(name[0]);
   return std::nullopt;

@@ -13,8 +13,9 @@
 
 namespace zm {
 
-// A key name: esc tab space enter f1..f10 left right up down home end, or one printable
-// character.
+// A key name: esc tab space enter f1..f10 left right up down home end, one printable
+// character, or tap:X,Y for a pointer press at (X, Y) of the 640 x 350 screen (x 0..639,
+// y 0..349, decimal).
 std::optional<KeyCode> ParseKeyName(std::string_view name);
 
 // The keys named in `text`, separated by blanks. On an unknown name: nullopt, with the name in

@@ -48,6 +48,8 @@ class Scaler {
   Damage Rescale() { return Scale(last_); }
 
   int Width() const { return w_; }
+  // Where the picture sits in the window.
+  PictureRect Rect() const { return rect_; }
   int Height() const { return h_; }
   // 0xAARRGGBB with opaque alpha, row after row, Width() per row.
   const std::vector<uint32_t>& Pixels() const { return pixels_; }

@@ -69,8 +69,21 @@ void ShowHint() {
 
 void ClearCursorStrips() {
   SetFillStyle(kSolidFill, 3);
+  // A strip holds at most the cursor's bar and the computer's trace lines: only what was drawn
+  // there since it was last cleared is cleared again.
+  static std::optional<WatchedArea> strips[kRows + 1];
+  static int tops[kRows + 1];
   for (int row = 1; row <= kRows; ++row) {
-    Bar(0, Game.CursorY[row], 500, Game.CursorY[row] + 5);
+    const int top = Game.CursorY[row];
+    std::optional<WatchedArea>& strip = strips[row];
+    if (!strip || tops[row] != top) {
+      strip.reset();
+      strip.emplace(0, top, 500, top + 5);
+      tops[row] = top;
+    }
+    if (!strip->drawn()) continue;
+    Bar(strip->left(), strip->top(), strip->right(), strip->bottom());
+    strip->Forget();
   }
 }
 

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "ai/engine.h"
 #include "draw/draw.h"
 #include "human/human.h"
@@ -59,6 +61,41 @@ bool TryMove(uint8_t& last_row, uint8_t& last_col) {
   return true;
 }
 
+bool OwnPoint(int row, int col) { return Game.PointOwner[row][col] == kHuman; }
+
+// What a tap on a point stands for now: the cursor keys that carry the cursor there, then
+// Space, so it sounds, draws and plays exactly as those keys would. Nothing for a point without
+// the human's checkers, nor for a tap anywhere else.
+std::vector<uint8_t> TapKeys(KeyCode pointer) {
+  const GameState& g = Game;
+  const int row = PointerRow(pointer);
+  const int col = PointerCol(pointer);
+  if (row < 1 || row > kRows || col < 1 || col > kColumns || !OwnPoint(row, col)) return {};
+  std::vector<uint8_t> keys;
+  const auto press = [&keys](uint8_t scan_code) {
+    keys.push_back(0);
+    keys.push_back(scan_code);
+  };
+  int at = g.FromCol;
+  if (row != g.FromRow) {
+    press(scan::kUp);  // "S": the lowest own column of the other row
+    at = 1;
+    while (!OwnPoint(row, at)) ++at;
+  }
+  // Each press stops at the next own point: "R" towards higher columns, which is the Right
+  // arrow on row 1 and the Left arrow on row 2.
+  const uint8_t higher = row == 1 ? scan::kRight : scan::kLeft;
+  const uint8_t lower = row == 1 ? scan::kLeft : scan::kRight;
+  for (int c = at + 1; c <= col; ++c) {
+    if (OwnPoint(row, c)) press(higher);
+  }
+  for (int c = at - 1; c >= col; --c) {
+    if (OwnPoint(row, c)) press(lower);
+  }
+  keys.push_back(kSpace);
+  return keys;
+}
+
 enum class KeyOutcome { kAgain, kMoved, kEndTurn };
 
 // The second code of an extended key.
@@ -104,7 +141,7 @@ KeyOutcome KeyLoop(uint8_t& last_row, uint8_t& last_col) {
   for (;;) {
     g.CursorNotFound = false;
     g.BearingOff = false;
-    const uint8_t key = ReadKey();
+    const uint8_t key = ReadKey(TapKeys);
     g.DieValue = g.Dice[g.MoveIndex];
     switch (key) {
       case kEsc:

@@ -1,6 +1,9 @@
 #include "platform/graph.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/backend.h"
 #include "platform/graph_state.h"
@@ -34,17 +37,65 @@ void FillSpan(Screen& s, int x1, int x2, int y) {
   if (st.fill_pattern == kHatchFill) {
     const auto colour = static_cast<uint8_t>(st.fill_colour & 15);
     if (y % 4 == 0) {
-      std::fill(row + x1, row + x2 + 1, colour);
+      FillRow(row + x1, x2 - x1 + 1, colour);
     } else {
-      std::fill(row + x1, row + x2 + 1, uint8_t{0});
-      for (int x = (x1 + 3) / 4 * 4; x <= x2; x += 4) row[x] = colour;
+      // A dot every fourth column: 16-byte stores from a pattern in step with the columns.
+      uint8_t pattern[20] = {};
+      for (int i = 0; i < 20; i += 4) pattern[i] = colour;
+      const int n = x2 - x1 + 1;
+      if (n < 16) {
+        for (int x = x1; x <= x2; ++x) row[x] = x % 4 == 0 ? colour : 0;
+      } else {
+        for (int i = 0; i < n - 16; i += 16) std::memcpy(row + x1 + i, pattern + x1 % 4, 16);
+        std::memcpy(row + x2 - 15, pattern + (x2 - 15) % 4, 16);
+      }
     }
   } else {
-    std::fill(row + x1, row + x2 + 1, static_cast<uint8_t>(st.fill_colour & 15));
+    FillRow(row + x1, x2 - x1 + 1, static_cast<uint8_t>(st.fill_colour & 15));
+  }
+}
+
+namespace {
+
+// The areas being watched; few, and fixed once the game runs.
+constexpr std::size_t kMaxWatched = 8;
+std::array<WatchedArea*, kMaxWatched> g_watched{};
+// Every drawing operation tells the areas: only the slots up to the last one used are looked at.
+std::size_t g_slots_used = 0;
+
+}  // namespace
+
+void NoteDrawn(int x1, int y1, int x2, int y2) {
+  for (std::size_t i = 0; i < g_slots_used; ++i) {
+    if (WatchedArea* area = g_watched[i]) area->Note(x1, y1, x2, y2);
+  }
+}
+
+void NoteAllDrawn() {
+  for (WatchedArea* area : g_watched) {
+    if (area) area->AllDrawn();
   }
 }
 
 }  // namespace graph_detail
+
+WatchedArea::WatchedArea(int x1, int y1, int x2, int y2) : x1_(x1), y1_(y1), x2_(x2), y2_(y2) {
+  AllDrawn();
+  for (std::size_t i = 0; i < graph_detail::kMaxWatched; ++i) {
+    if (!graph_detail::g_watched[i]) {
+      graph_detail::g_watched[i] = this;
+      graph_detail::g_slots_used = std::max(graph_detail::g_slots_used, i + 1);
+      return;
+    }
+  }
+  std::abort();  // a programming error: more areas than the layer keeps
+}
+
+WatchedArea::~WatchedArea() {
+  for (WatchedArea*& slot : graph_detail::g_watched) {
+    if (slot == this) slot = nullptr;
+  }
+}
 
 using graph_detail::State;
 
@@ -57,6 +108,7 @@ void ResetGraphics() {
   Screen& s = TheScreen();
   s.pixels.fill(0);
   ++s.version;
+  graph_detail::NoteAllDrawn();
   const bool open = State().open;
   State() = graph_detail::GraphState{};
   State().open = open;
@@ -125,6 +177,11 @@ void Bar(int x1, int y1, int x2, int y2) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   graph_detail::Painter p;
+  const graph_detail::GraphState& st = State();
+  if (st.fill_pattern != kHatchFill) {
+    p.Block(x1, y1, x2, y2, st.fill_colour);
+    return;
+  }
   for (int y = std::max(y1, 0); y <= std::min(y2, kScreenHeight - 1); ++y) p.Span(x1, x2, y);
 }
 

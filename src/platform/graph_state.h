@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/graph.h"
 
@@ -22,6 +23,37 @@ struct GraphState {
 
 GraphState& State();
 
+// Sets n bytes from `row` to `colour`. The rows the game fills are at most a screen wide, where
+// a library memset or a string store spends more time starting than storing: they are written
+// as 16-byte stores, the last overlapping.
+inline void FillRow(uint8_t* row, int n, uint8_t colour) {
+  if (n <= 0) return;
+  if (n > 64) {
+    const uint64_t word = 0x0101010101010101ULL * colour;
+    const uint64_t wide[2] = {word, word};
+    for (int i = 0; i < n - 16; i += 16) std::memcpy(row + i, wide, 16);
+    std::memcpy(row + n - 16, wide, 16);
+    return;
+  }
+  if (n < 8) {
+    for (int i = 0; i < n; ++i) row[i] = colour;
+    return;
+  }
+  const uint64_t word = 0x0101010101010101ULL * colour;
+  if (n <= 16) {
+    std::memcpy(row, &word, 8);
+    std::memcpy(row + n - 8, &word, 8);
+    return;
+  }
+  const uint64_t wide[2] = {word, word};
+  std::memcpy(row, wide, 16);
+  std::memcpy(row + n - 16, wide, 16);
+  if (n > 32) {
+    std::memcpy(row + 16, wide, 16);
+    std::memcpy(row + n - 32, wide, 16);
+  }
+}
+
 // The colour a fill with the current style gives pixel (x, y).
 int FillColourAt(int x, int y);
 
@@ -31,14 +63,31 @@ bool FillPaintsOnly(int colour);
 // Fills pixels x1..x2 of row y with the current fill style; callers clip.
 void FillSpan(Screen& s, int x1, int x2, int y);
 
+// The screen drawing operations paint on: the screen itself, or the scratch a kept drawing is
+// recorded on.
+Screen*& Target();
+
+// Grows the drawn extent of every watched area that x1..x2, y1..y2 meets.
+void NoteDrawn(int x1, int y1, int x2, int y2);
+// Grows the extent of what a kept drawing being recorded wrote on its scratch.
+void NoteRecorded(int x1, int y1, int x2, int y2);
+// Every watched area counts as drawn over whole: the screen was cleared.
+void NoteAllDrawn();
+
 // What every drawing operation paints through: it clips, and counts what one operation draws,
 // so the screen's version moves once per operation and only when something landed on the
-// screen.
+// screen, and the watched areas learn where it drew.
 class Painter {
  public:
-  Painter() : screen_(TheScreen()) {}
+  Painter() : screen_(*Target()) {}
   ~Painter() {
-    if (drawn_) ++screen_.version;
+    if (!drawn_) return;
+    ++screen_.version;
+    if (&screen_ == &TheScreen()) {
+      NoteDrawn(left_, top_, right_, bottom_);
+    } else {
+      NoteRecorded(left_, top_, right_, bottom_);
+    }
   }
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -48,7 +97,7 @@ class Painter {
   void Plot(int x, int y, int colour) {
     if (!Screen::Inside(x, y)) return;
     screen_.pixels[y * kScreenWidth + x] = static_cast<uint8_t>(colour & 15);
-    drawn_ = true;
+    MarkDrawn(x, y, x, y);
   }
 
   // Fills x1..x2 of row y with the current fill style, clipped.
@@ -58,7 +107,7 @@ class Painter {
     x2 = std::min(x2, kScreenWidth - 1);
     if (x1 > x2) return;
     FillSpan(screen_, x1, x2, y);
-    drawn_ = true;
+    MarkDrawn(x1, y, x2, y);
   }
 
   // Fills the rectangle x1..x2, y1..y2 (x1 <= x2, y1 <= y2) in `colour`, clipped.
@@ -69,20 +118,28 @@ class Painter {
     y2 = std::min(y2, kScreenHeight - 1);
     if (x1 > x2 || y1 > y2) return;
     for (int y = y1; y <= y2; ++y) {
-      uint8_t* row = &screen_.pixels[y * kScreenWidth];
-      std::fill(row + x1, row + x2 + 1, static_cast<uint8_t>(colour & 15));
+      FillRow(&screen_.pixels[y * kScreenWidth + x1], x2 - x1 + 1,
+              static_cast<uint8_t>(colour & 15));
     }
-    drawn_ = true;
+    MarkDrawn(x1, y1, x2, y2);
   }
 
   // Bresenham's line, both ends included, every pixel clipped on its own.
   void Line(int x1, int y1, int x2, int y2, int colour);
 
-  void MarkDrawn() { drawn_ = true; }
+  // Notes that pixels inside x1..x2, y1..y2 were written.
+  void MarkDrawn(int x1, int y1, int x2, int y2) {
+    drawn_ = true;
+    left_ = std::min(left_, x1);
+    top_ = std::min(top_, y1);
+    right_ = std::max(right_, x2);
+    bottom_ = std::max(bottom_, y2);
+  }
 
  private:
   Screen& screen_;
   bool drawn_ = false;
+  int left_ = kScreenWidth, top_ = kScreenHeight, right_ = -1, bottom_ = -1;
 };
 
 }  // namespace zm::graph_detail

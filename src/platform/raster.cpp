@@ -37,15 +37,15 @@ void Painter::Line(int x1, int y1, int x2, int y2, int colour) {
       px[3 * kScreenWidth] = c;
     }
     for (; n > 0; --n, px += kScreenWidth) *px = c;
-    MarkDrawn();
+    MarkDrawn(x1, top, x1, bottom);
     return;
   }
   if (y1 == y2) {
     const int left = std::max(std::min(x1, x2), 0);
     const int right = std::min(std::max(x1, x2), kScreenWidth - 1);
-    uint8_t* row = &screen_.pixels[y1 * kScreenWidth];
-    std::fill(row + left, row + right + 1, static_cast<uint8_t>(colour & 15));
-    MarkDrawn();
+    FillRow(&screen_.pixels[y1 * kScreenWidth + left], right - left + 1,
+            static_cast<uint8_t>(colour & 15));
+    MarkDrawn(left, y1, right, y1);
     return;
   }
   int64_t x = x1;
@@ -271,7 +271,7 @@ void DrawEllipseArc(int cx, int cy, int start_angle, int end_angle, int rx, int 
     // Every pixel lies on the screen: no clipping.
     uint8_t* centre = &p.screen().pixels[cy * kScreenWidth + cx];
     for (const ArcCache::Offset& o : pixels) centre[o.index] = static_cast<uint8_t>(colour & 15);
-    if (!pixels.empty()) p.MarkDrawn();
+    if (!pixels.empty()) p.MarkDrawn(cx - rx, cy - ry, cx + rx, cy + ry);
     return;
   }
   for (const ArcCache::Offset& o : pixels) plot(o.dx, o.dy);
@@ -361,8 +361,16 @@ class FilledSet {
 // The fill's loop. When the fill paints every pixel in the border colour itself (a solid fill
 // in that colour), each pixel it takes closes behind it, so its colour alone tells whether it
 // is still open and no set of taken pixels is needed.
+// A run a fill took: row y, pixels left..right.
+struct Span {
+  int16_t y;
+  int16_t left;
+  int16_t right;
+};
+
 template <bool kSelfClosing>
-void ScanFill(Painter& p, int x, int y, uint8_t border) {
+void ScanFill(Painter& p, int x, int y, uint8_t border, std::vector<Span>* taken = nullptr,
+              std::vector<uint8_t>* was = nullptr) {
   Screen& s = p.screen();
   static FilledSet filled;
   // Pixel x of row y, whose pixels start at `row`.
@@ -397,8 +405,13 @@ void ScanFill(Painter& p, int x, int y, uint8_t border) {
       top = std::min(top, sy);
       bottom = std::max(bottom, sy);
     }
+    if (taken) {
+      taken->push_back(
+          {static_cast<int16_t>(sy), static_cast<int16_t>(left), static_cast<int16_t>(right)});
+      was->insert(was->end(), row + left, row + right + 1);
+    }
     FillSpan(s, left, right, sy);
-    p.MarkDrawn();
+    p.MarkDrawn(left, sy, right, sy);
     for (const int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= kScreenHeight) continue;
       const uint8_t* next = row_of(ny);
@@ -413,6 +426,94 @@ void ScanFill(Painter& p, int x, int y, uint8_t border) {
   if constexpr (!kSelfClosing) filled.ClearRows(top, bottom);
 }
 
+// The game erases a stack with the same fill from the same seed over the same pixels again and
+// again. A fill reads only the pixels it takes and their four neighbours, so where every pixel
+// of its extent and the ring around it is as it was for a fill kept here, from the same seed,
+// in the same border colour and style, it takes the same pixels: the kept result is copied.
+// Only fills that paint in their border colour are kept (one colour, no pattern).
+class KnownFills {
+ public:
+  // True when a kept fill matched and was copied onto the screen.
+  bool Apply(Painter& p, int x, int y, uint8_t border) {
+    for (const Entry& e : entries_) {
+      if (!e.used || e.x != x || e.y != y || e.border != border || !Matches(e, p.screen())) {
+        continue;
+      }
+      const int w = e.right - e.left + 1;
+      for (int row = e.top; row <= e.bottom; ++row) {
+        std::memcpy(&p.screen().pixels[row * kScreenWidth + e.left],
+                    &e.after[static_cast<std::size_t>((row - e.top) * w)],
+                    static_cast<std::size_t>(w));
+      }
+      p.MarkDrawn(e.left, e.top, e.right, e.bottom);
+      return true;
+    }
+    return false;
+  }
+
+  // Keeps a fill just done: the runs it took, with what they held before.
+  void Keep(const Screen& s, int x, int y, uint8_t border, const std::vector<Span>& taken,
+            const std::vector<uint8_t>& was) {
+    if (taken.empty()) return;
+    Entry& e = entries_[next_];
+    next_ = (next_ + 1) % entries_.size();
+    e.used = true;
+    e.x = x;
+    e.y = y;
+    e.border = border;
+    e.left = kScreenWidth, e.top = kScreenHeight, e.right = -1, e.bottom = -1;
+    for (const Span& sp : taken) {
+      e.left = std::min<int>(e.left, sp.left - 1);
+      e.right = std::max<int>(e.right, sp.right + 1);
+      e.top = std::min<int>(e.top, sp.y - 1);
+      e.bottom = std::max<int>(e.bottom, sp.y + 1);
+    }
+    e.left = std::max(e.left, 0);
+    e.top = std::max(e.top, 0);
+    e.right = std::min(e.right, kScreenWidth - 1);
+    e.bottom = std::min(e.bottom, kScreenHeight - 1);
+    const int w = e.right - e.left + 1;
+    const std::size_t size = static_cast<std::size_t>(w * (e.bottom - e.top + 1));
+    e.after.resize(size);
+    for (int row = e.top; row <= e.bottom; ++row) {
+      std::memcpy(&e.after[static_cast<std::size_t>((row - e.top) * w)],
+                  &s.pixels[row * kScreenWidth + e.left], static_cast<std::size_t>(w));
+    }
+    e.before = e.after;
+    std::size_t at = 0;
+    for (const Span& sp : taken) {
+      const int n = sp.right - sp.left + 1;
+      std::memcpy(&e.before[static_cast<std::size_t>((sp.y - e.top) * w + sp.left - e.left)],
+                  &was[at], static_cast<std::size_t>(n));
+      at += static_cast<std::size_t>(n);
+    }
+  }
+
+ private:
+  struct Entry {
+    bool used = false;
+    int x = 0, y = 0;
+    uint8_t border = 0;
+    int left = 0, top = 0, right = 0, bottom = 0;  // the fill's extent and the ring around it
+    std::vector<uint8_t> before;
+    std::vector<uint8_t> after;
+  };
+
+  static bool Matches(const Entry& e, const Screen& s) {
+    const int w = e.right - e.left + 1;
+    for (int row = e.top; row <= e.bottom; ++row) {
+      if (std::memcmp(&e.before[static_cast<std::size_t>((row - e.top) * w)],
+                      &s.pixels[row * kScreenWidth + e.left], static_cast<std::size_t>(w)) != 0) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  std::array<Entry, 64> entries_;
+  std::size_t next_ = 0;
+};
+
 }  // namespace
 
 // A scanline seed fill: fill the run of the seed's row, then look for runs in the rows above
@@ -426,7 +527,15 @@ void FloodFill(int x, int y, int border) {
   if (TheScreen().At(x, y) == border) return;
   Painter p;
   if (graph_detail::FillPaintsOnly(border)) {
-    ScanFill<true>(p, x, y, static_cast<uint8_t>(border));
+    static KnownFills known;
+    const auto b = static_cast<uint8_t>(border);
+    if (known.Apply(p, x, y, b)) return;
+    static std::vector<Span> taken;
+    static std::vector<uint8_t> was;
+    taken.clear();
+    was.clear();
+    ScanFill<true>(p, x, y, b, &taken, &was);
+    known.Keep(p.screen(), x, y, b, taken, was);
   } else {
     ScanFill<false>(p, x, y, static_cast<uint8_t>(border));
   }
@@ -482,7 +591,8 @@ void PutImage(int x, int y, const void* buffer) {
     if (from >= to) continue;
     std::memcpy(&p.screen().pixels[py * kScreenWidth + x + from], in + row * w + from,
                 static_cast<std::size_t>(to - from));
-    p.MarkDrawn();
+    p.MarkDrawn(static_cast<int>(x + from), static_cast<int>(py), static_cast<int>(x + to - 1),
+                static_cast<int>(py));
   }
 }
 

@@ -1,7 +1,7 @@
 #include "platform/system.h"
 
 #include <cstdlib>
-#include <optional>
+#include <deque>
 
 #include "platform/backend.h"
 #include "platform/screen.h"
@@ -12,7 +12,8 @@ namespace {
 
 Backend* g_backend = nullptr;
 uint64_t g_presented_version = ~uint64_t{0};
-std::optional<uint8_t> g_pending_scan;  // second character of an extended key
+// Characters read ahead: the second of an extended key, those a pointer press stands for.
+std::deque<uint8_t> g_pending;
 uint64_t g_random_state = 0x853c49e6748fea9bULL;
 
 }  // namespace
@@ -20,7 +21,7 @@ uint64_t g_random_state = 0x853c49e6748fea9bULL;
 void SetBackend(Backend* backend) {
   g_backend = backend;
   g_presented_version = ~uint64_t{0};
-  g_pending_scan.reset();
+  g_pending.clear();
 }
 
 Backend& TheBackend() {
@@ -45,27 +46,36 @@ void Delay(uint32_t ms) {
 }
 
 bool KeyPressed() {
-  if (g_pending_scan) return true;
+  if (!g_pending.empty()) return true;
   PresentIfChanged();
   return TheBackend().KeyWaiting();
 }
 
-uint8_t ReadKey() {
-  if (g_pending_scan) {
-    const uint8_t scan_code = *g_pending_scan;
-    g_pending_scan.reset();
-    return scan_code;
+uint8_t ReadKey() { return ReadKey(nullptr); }
+
+uint8_t ReadKey(PointerReader reader) {
+  for (;;) {
+    if (!g_pending.empty()) {
+      const uint8_t c = g_pending.front();
+      g_pending.pop_front();
+      return c;
+    }
+    PresentIfChanged();
+    const KeyCode key = TheBackend().ReadKey();
+    if (key & kPointerKey) {
+      if (reader == nullptr) return ' ';
+      const std::vector<uint8_t> keys = reader(key);
+      g_pending.insert(g_pending.end(), keys.begin(), keys.end());
+    } else if (key & kExtendedKey) {
+      g_pending.push_back(static_cast<uint8_t>(key & 0xFF));
+      return 0;
+    } else {
+      return static_cast<uint8_t>(key);
+    }
   }
-  PresentIfChanged();
-  const KeyCode key = TheBackend().ReadKey();
-  if (key & kExtendedKey) {
-    g_pending_scan = static_cast<uint8_t>(key & 0xFF);
-    return 0;
-  }
-  return static_cast<uint8_t>(key);
 }
 
-void ResetKeyboard() { g_pending_scan.reset(); }
+void ResetKeyboard() { g_pending.clear(); }
 
 void Randomize() { RandSeed(TheBackend().ClockSeed()); }
 

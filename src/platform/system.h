@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/keys.h"
 
 namespace zm {
 
@@ -15,8 +18,16 @@ void Delay(uint32_t ms);
 
 // True when a key is waiting. An extended key counts as two characters: 0, then its scan code.
 bool KeyPressed();
-// One character, waiting for a key if none is there.
+// One character, waiting for a key if none is there. A pointer press reads as one key (a
+// Space) where any key will do.
 uint8_t ReadKey();
+
+// The characters a pointer press stands for now, in order; none drops it.
+using PointerReader = std::vector<uint8_t> (*)(KeyCode pointer);
+// ReadKey where a pointer press means more than any key: `reader` turns it into characters,
+// read from the next call on as if typed; a press that stands for none is dropped and the
+// next key read.
+uint8_t ReadKey(PointerReader reader);
 
 // Seeds the generator from the backend's clock.
 void Randomize();
@@ -42,7 +53,7 @@ std::string ConsoleReadLine();
 // Shows the screen through the backend if it changed since it was last shown; true when it did.
 bool PresentIfChanged();
 
-// Forgets a half-read extended key (a fresh run in the same process).
+// Forgets a half-read extended key or pointer press (a fresh run in the same process).
 void ResetKeyboard();
 
 }  // namespace zm

@@ -17,6 +17,9 @@
 // Sizes below 1 count as 1. Font numbers other than the two stroked fonts use the bitmap font.
 
 #include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
 
 #include "platform/fonts.h"
 #include "platform/graph.h"
@@ -88,6 +91,32 @@ int Advance(const fonts::StrokeFont& font, unsigned char c) {
   return g->right - g->left;
 }
 
+// True when every stroke of the text lies inside the screen, away from its edges.
+bool StrokedTextInside(const fonts::StrokeFont& font, int x, int y, bool vertical, int size,
+                       std::string_view text) {
+  int total = 0;
+  for (char c : text) total += Advance(font, static_cast<unsigned char>(c));
+  const int length = Scaled(total, size);
+  int pen = 0;
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (const fonts::StrokeGlyph* g = font.Find(c)) {
+      for (uint32_t i = g->first; i < g->first + g->count; ++i) {
+        const fonts::Stroke& s = font.strokes[i];
+        for (const auto& [gx, gy] : {std::pair{s.x1, s.y1}, std::pair{s.x2, s.y2}}) {
+          const int u = Scaled(pen + gx - g->left, size);
+          const int v = Scaled(gy - font.cap_top, size);
+          const int px = vertical ? x + v : x + u;
+          const int py = vertical ? y + length - 1 - u : y + v;
+          if (px < 1 || py < 1 || px >= kScreenWidth - 1 || py >= kScreenHeight - 1) return false;
+        }
+      }
+    }
+    pen += Advance(font, c);
+  }
+  return true;
+}
+
 void StrokedText(Painter& p, int colour, const fonts::StrokeFont& font, int x, int y, bool vertical,
                  int size, std::string_view text) {
   int total = 0;
@@ -123,7 +152,42 @@ void OutTextXY(int x, int y, std::string_view cp866) {
   const bool vertical = st.direction == kVertDir;
   const int size = std::max(st.size, 1);
   if (const fonts::StrokeFont* font = fonts::StrokedFont(st.font)) {
-    StrokedText(p, st.colour, *font, x, y, vertical, size, cp866);
+    // A stroked digit is some ten thousand instructions of lines, and the game writes the same
+    // few texts over and over (the dice): the last few are kept as their pixels.
+    struct Entry {
+      const fonts::StrokeFont* font = nullptr;
+      int colour = 0, size = 0;
+      bool vertical = false;
+      std::string text;
+      KeptDrawing pixels;
+    };
+    static std::array<Entry, 16> kept;
+    static std::size_t next = 0;
+    const int colour = st.colour;
+    for (const Entry& e : kept) {
+      if (e.font == font && e.colour == colour && e.size == size && e.vertical == vertical &&
+          e.text == cp866) {
+        e.pixels.Stamp(x, y);
+        return;
+      }
+    }
+    Entry& e = kept[next];
+    e.font = nullptr;
+    auto draw = [&](int px, int py) {
+      Painter recording;
+      StrokedText(recording, colour, *font, px, py, vertical, size, cp866);
+    };
+    if (!StrokedTextInside(*font, x, y, vertical, size, cp866) || !e.pixels.Record(x, y, draw)) {
+      StrokedText(p, colour, *font, x, y, vertical, size, cp866);
+      return;
+    }
+    next = (next + 1) % kept.size();
+    e.font = font;
+    e.colour = colour;
+    e.size = size;
+    e.vertical = vertical;
+    e.text.assign(cp866);
+    e.pixels.Stamp(x, y);
   } else {
     BitmapText(p, st.colour, x, y, vertical, size, cp866);
   }

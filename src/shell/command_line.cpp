@@ -92,7 +92,12 @@ std::string Usage() {
          "  F9            end your turn, forfeiting the dice left\n"
          "  Esc           quit\n"
          "  Alt+Enter     full screen on or off\n"
-         "  Ctrl+M        sound on or off\n";
+         "  Ctrl+M        sound on or off\n"
+         "\n"
+         "Mouse:\n"
+         "  click a point of yours  move its checker by the current die (as the cursor\n"
+         "                          keys that reach it, then Space)\n"
+         "  click anywhere          end the title animation\n";
 }
 
 std::string VersionText() { return "zemmat " ZEMMAT_VERSION "\n"; }

@@ -13,8 +13,10 @@ require_imagemagick
 start() {
   "$check" "$@" >"$out/stdout" 2>"$out/stderr" &
   pid=$!
+  # Ready, and its window on the X server: a loaded server takes in a program's requests
+  # when it gets round to them.
   for _ in $(seq "$patience"); do
-    grep -q '^ready$' "$out/stdout" && return 0
+    grep -q '^ready$' "$out/stdout" && [ -n "$(window_id)" ] && return 0
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
@@ -23,7 +25,7 @@ start() {
   exit 1
 }
 
-window_id() { xdotool search --name '^Zemmat$' | head -n 1; }
+window_id() { xdotool search --name '^Zemmat$' 2>/dev/null | head -n 1; }
 
 # Takes screenshots of the window until one is the scaler's picture for `size`, pixel for
 # pixel: a repaint after a resize or a toggle comes when the program gets to it.
@@ -142,10 +144,15 @@ done
 switches() {
   cat /proc/"$pid"/task/*/status | awk '/^(non)?voluntary_ctxt_switches/ {s += $2} END {print s}'
 }
-# A sleeping thread is never preempted, so the count is the program's own wake-ups alone.
-before=$(switches)
-sleep 2
-woke=$(($(switches) - before))
+# A sleeping thread is never preempted, so the count is the program's own wake-ups alone. The
+# window's first events (map, expose, focus) may come late from a loaded X server: the program
+# must come to rest.
+for _ in $(seq 30); do
+  before=$(switches)
+  sleep 2
+  woke=$(($(switches) - before))
+  [ "$woke" -le 2 ] && break
+done
 [ "$woke" -le 2 ] || fail "default sound driver: woke $woke times in 2 s while waiting for a key"
 "$close_window" Zemmat
 wait_exit "$pid"

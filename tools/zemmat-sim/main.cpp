@@ -24,7 +24,8 @@ constexpr const char* kHelp =
     "  --seed S        seed of the first game, 0 to 18446744073709551615 (from the clock);\n"
     "                  game g plays seed S + g - 1, modulo 2^64\n"
     "  --keys \"K ..\"   the first key presses of each game: esc tab space enter f1..f10\n"
-    "                  left right up down home end, or one printable character\n"
+    "                  left right up down home end, or one printable character; tap:X,Y\n"
+    "                  is a click or tap at (X, Y) of the 640 x 350 screen (0,0 top left)\n"
     "  --human MODE    who presses the keys after them: auto, monkey, engine (the strong\n"
     "                  player, through the keys) or script (the game stops); auto without\n"
     "                  --keys, script with them\n"
@@ -36,7 +37,8 @@ constexpr const char* kHelp =
     "                  the trace only (the summary goes to standard error)\n"
     "  --png FILE      the screen as it stands when the last game stops\n"
     "  --lang LANG     the game's texts in English (en) or in Russian (ru, the default)\n"
-    "  --signature     the hashes of the traces of the fixed games, one line per player\n"
+    "  --signature     the hashes of the traces of the fixed games, one line per player,\n"
+    "                  and of every screen shown in fixed sets of games, one line per set\n"
     "Each option may be given once. Two outputs may not be the same file.\n"
     "\n"
     "exit codes: 0 done; 1 a board invariant broke; 2 the command line was refused or an\n"
@@ -67,12 +69,10 @@ int main(int argc, char** argv) {
   }
   if (options->signature) {
     std::string failure;
-    const std::string signatures = zm::sim::Signatures(failure);
-    if (signatures.empty()) {
+    if (!zm::sim::WriteSignatures(out.stream(), failure)) {
       std::cerr << "zemmat-sim: invariant broken: " << failure << "\n";
       return kInvariantBroken;
     }
-    out.stream() << signatures;
     return Closed(out) ? 0 : kNotDone;
   }
   if (const std::string refused = zm::sim::CheckOutputs(*options); !refused.empty()) {

@@ -18,8 +18,7 @@ namespace {
 
 constexpr KeyCode Ext(uint8_t scan_code) { return KeyCode(kExtendedKey | scan_code); }
 
-// Takes the check's beeps and pauses and does nothing with them. It holds no state, so the
-// player can stand one up for every point it looks at without a cost.
+// Takes the check's beeps and pauses and does nothing with them.
 class SilentBackend : public Backend {
  public:
   int OpenDisplay() override { return 0; }
@@ -35,20 +34,15 @@ class SilentBackend : public Backend {
   [[noreturn]] void Exit(int code) override { throw ProcessExit{code}; }
 };
 
-// Would Space accept the move from (row, col) now? Judged on a copy of the game, with a
-// silent backend, so neither the game nor its sounds change.
-bool SpaceWouldAccept(uint8_t row, uint8_t col) {
-  const GameState saved = Game;
-  Backend& real = TheBackend();
-  SilentBackend silent;
-  SetBackend(&silent);
+// Would Space accept the move from (row, col) now? Judged on the game as the caller saved it,
+// which it is again afterwards.
+bool SpaceWouldAccept(const GameState& saved, uint8_t row, uint8_t col) {
   Game.FromRow = row;
   Game.FromCol = col;
   Game.BearingOff = false;
   CheckMove();
   if (!Game.MoveIsLegal || Game.BearingOff) AllowLargerDieBearOff();
   const bool accepted = Game.MoveIsLegal;
-  SetBackend(&real);
   Game = saved;
   return accepted;
 }
@@ -72,11 +66,22 @@ void AutoPlayer::Plan() {
   const GameState& g = Game;
   std::array<std::pair<uint8_t, uint8_t>, kRows * kColumns> targets;
   std::size_t target_count = 0;
+  // The checks run on the game itself, put back after each, with a silent backend, so neither
+  // the game nor its sounds change.
+  const GameState saved = Game;
+  Backend* real = nullptr;
+  SilentBackend silent;
   for (uint8_t r = 1; r <= kRows; ++r) {
     for (uint8_t c = 1; c <= kColumns; ++c) {
-      if (g.PointOwner[r][c] == kHuman && SpaceWouldAccept(r, c)) targets[target_count++] = {r, c};
+      if (g.PointOwner[r][c] != kHuman) continue;
+      if (!real) {
+        real = &TheBackend();
+        SetBackend(&silent);
+      }
+      if (SpaceWouldAccept(saved, r, c)) targets[target_count++] = {r, c};
     }
   }
+  if (real) SetBackend(real);
   if (target_count == 0) {
     planned_.push_back(Ext(scan::kF9));
     return;

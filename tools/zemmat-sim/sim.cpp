@@ -15,6 +15,7 @@
 #include "platform/system.h"
 #include "players.h"
 #include "rules/game_state.h"
+#include "screen_hash.h"
 #include "shell/observer.h"
 #include "shell/shell.h"
 #include "trace.h"
@@ -42,6 +43,20 @@ std::vector<std::string> Words(const std::string& text) {
   for (std::string w; in >> w;) words.push_back(w);
   return words;
 }
+
+// The headless backend, hashing each screen it is given to show into `hash`.
+class HashingBackend : public HeadlessBackend {
+ public:
+  uint64_t* hash = nullptr;
+  long* count = nullptr;
+
+  void Present(const Screen& screen) override {
+    HeadlessBackend::Present(screen);
+    if (!hash) return;
+    *hash = Mix(*hash ^ HashScreen(screen));
+    ++*count;
+  }
+};
 
 }  // namespace
 
@@ -162,7 +177,11 @@ Summary Run(const Options& options, std::ostream* trace) {
     const uint64_t seed = base_seed + static_cast<uint64_t>(game - 1);
     if (trace) *trace << "{\"event\":\"game\",\"game\":" << game << ",\"seed\":" << seed << "}\n";
 
-    HeadlessBackend backend;
+    HashingBackend backend;
+    if (options.hash_screens) {
+      backend.hash = &summary.screens_hash;
+      backend.count = &summary.presents;
+    }
     backend.clock_seed = seed;
     backend.keys.assign(options.keys.begin(), options.keys.end());
     GameWatcher watcher(game, trace, {options.dice.begin(), options.dice.end()},
@@ -181,8 +200,8 @@ Summary Run(const Options& options, std::ostream* trace) {
     SetBackend(&backend);
     SetObserver(&watcher);
     SetTextLanguage(options.language);
+    // The screen and the drawing state start afresh in InitGraph, the program's first step.
     Game = GameState{};
-    ResetGraphics();
 
     bool finished = false;
     try {
@@ -272,12 +291,86 @@ std::string Signature(HumanMode human, std::string& failure) {
   return hex;
 }
 
-std::string Signatures(std::string& failure) {
-  const std::string auto_hash = Signature(HumanMode::kAuto, failure);
-  if (!failure.empty()) return {};
-  const std::string monkey_hash = Signature(HumanMode::kMonkey, failure);
-  if (!failure.empty()) return {};
-  return "auto " + auto_hash + "\nmonkey " + monkey_hash + "\n";
+namespace {
+
+// Keys for the scripted sets: every kind of key the board answers, over many turns, the help
+// window opened and closed, turns given up and dice exchanged, cursor moves refused.
+constexpr const char* kScreenScript =
+    "space home space right space up space f1 x tab left space end space down space f9 "
+    "home right right space f1 f2 space up left space tab space home space f9 "
+    "end end space right left space up up space f1 space space f9 "
+    "home space space space right space left space down space end space f9";
+
+struct ScreenSet {
+  const char* name;
+  HumanMode human;
+  uint64_t first_seed;
+  int games;
+  Language language;
+  int script_repeats;  // times kScreenScript is pressed, for the scripted sets
+  bool escape;         // the script ends with Esc
+};
+
+// Over 1,000 games in all, split so that the sets can be checked side by side.
+constexpr ScreenSet kScreenSets[] = {
+    {"auto-1", HumanMode::kAuto, 1, 250, Language::kRussian, 0, false},
+    {"auto-2", HumanMode::kAuto, 251, 250, Language::kRussian, 0, false},
+    {"auto-en", HumanMode::kAuto, 501, 100, Language::kEnglish, 0, false},
+    {"monkey-1", HumanMode::kMonkey, 1, 150, Language::kRussian, 0, false},
+    {"monkey-2", HumanMode::kMonkey, 151, 150, Language::kRussian, 0, false},
+    {"script-ru", HumanMode::kScript, 1, 100, Language::kRussian, 12, true},
+    {"script-en", HumanMode::kScript, 101, 100, Language::kEnglish, 12, false},
+};
+
+}  // namespace
+
+std::vector<std::string> ScreenSetNames() {
+  std::vector<std::string> names;
+  for (const ScreenSet& set : kScreenSets) names.push_back(set.name);
+  return names;
+}
+
+std::string ScreenSignature(const std::string& name, std::string& failure) {
+  for (const ScreenSet& set : kScreenSets) {
+    if (name != set.name) continue;
+    Options options;
+    options.games = set.games;
+    options.seed = set.first_seed;
+    options.human = set.human;
+    options.language = set.language;
+    options.hash_screens = true;
+    std::string bad;
+    const std::optional<std::vector<KeyCode>> script = ParseKeyNames(kScreenScript, bad);
+    for (int i = 0; i < set.script_repeats; ++i) {
+      options.keys.insert(options.keys.end(), script->begin(), script->end());
+    }
+    if (set.escape) options.keys.push_back(27);
+    const Summary summary = Run(options, nullptr);
+    failure = summary.failure;
+    if (!failure.empty()) return {};
+    char value[40];
+    std::snprintf(value, sizeof value, "%016llx:%ld",
+                  static_cast<unsigned long long>(summary.screens_hash), summary.presents);
+    return value;
+  }
+  failure = "no set of screens named " + name;
+  return {};
+}
+
+bool WriteSignatures(std::ostream& out, std::string& failure) {
+  for (const HumanMode human : {HumanMode::kAuto, HumanMode::kMonkey}) {
+    const std::string hash = Signature(human, failure);
+    if (!failure.empty()) return false;
+    out << (human == HumanMode::kAuto ? "auto " : "monkey ") << hash << "\n" << std::flush;
+    if (!out) return true;
+  }
+  for (const std::string& name : ScreenSetNames()) {
+    const std::string value = ScreenSignature(name, failure);
+    if (!failure.empty()) return false;
+    out << "screens-" << name << " " << value << "\n" << std::flush;
+    if (!out) return true;
+  }
+  return true;
 }
 
 }  // namespace zm::sim

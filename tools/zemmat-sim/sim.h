@@ -32,8 +32,9 @@ struct Options {
   std::string trace_path;  // "" none, "-" stdout
   std::string png_path;    // "" none
   Language language = Language::kRussian;
-  bool signature = false;  // print the signatures of the fixed games instead of playing
-  bool help = false;       // print the usage instead of playing
+  bool signature = false;     // print the signatures of the fixed games instead of playing
+  bool help = false;          // print the usage instead of playing
+  bool hash_screens = false;  // hash every presented screen into the summary
 };
 
 // Parses the command line; on a bad option or value, or an option given twice, returns nullopt
@@ -50,6 +51,10 @@ struct Summary {
   double seconds = 0;
   std::string failure;    // an invariant that broke; empty when all held
   std::string png_error;  // why the picture could not be written; empty when it was
+  // With hash_screens: a hash of every screen the backend was given to show, in order, and
+  // how many there were.
+  uint64_t screens_hash = 0;
+  long presents = 0;
 };
 
 // Runs the games, writing the trace (if any) to `trace`. Stops after the game in which the
@@ -63,7 +68,18 @@ std::string SummaryLine(const Summary& s);
 // computer's choices, the dice or the players changes it. Empty when an invariant broke, with
 // the reason in `failure`.
 std::string Signature(HumanMode human, std::string& failure);
-// The signatures of both players, one line each: "auto HASH" and "monkey HASH".
-std::string Signatures(std::string& failure);
+
+// The fence over what a player sees: fixed sets of games (the auto player, the monkey and
+// scripted keys, in both languages), each hashed over every presented screen. A set's value is
+// "HASH:PRESENTS"; any change to any frame shown changes it. Empty when an invariant broke,
+// with the reason in `failure`.
+std::vector<std::string> ScreenSetNames();
+std::string ScreenSignature(const std::string& name, std::string& failure);
+
+// Writes the signatures of both players, one line each: "auto HASH" and "monkey HASH", then one
+// line per set of presented screens: "screens-NAME HASH:PRESENTS". Each line goes out as soon
+// as it is known, and a failed write stops the rest. False when an invariant broke, with the
+// reason in `failure`.
+bool WriteSignatures(std::ostream& out, std::string& failure);
 
 }  // namespace zm::sim

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/key_table.h"
+#include "host/pointer.h"
 #include "host/presenter.h"
 #include "host/sdl/sdl_speaker.h"
 #include "host/sdl/x11_window.h"
@@ -134,6 +135,14 @@ struct SdlBackend::Impl : Presenter::Output {
       case SDL_KEYDOWN:
         HandleKey(e.key);
         break;
+      case SDL_MOUSEBUTTONDOWN:
+        ShowPointer();
+        // The left button only, or a touch, which SDL sends as it.
+        if (e.button.button == SDL_BUTTON_LEFT) HandlePress(e.button.x, e.button.y);
+        break;
+      case SDL_MOUSEMOTION:
+        ShowPointer();
+        break;
       default:
         break;
     }
@@ -175,14 +184,40 @@ struct SdlBackend::Impl : Presenter::Output {
     mods.caps_lock = (k.keysym.mod & KMOD_CAPS) != 0;
     mods.num_lock = (k.keysym.mod & KMOD_NUM) != 0;
     const KeyCode key = TranslateKey(code, mods);
-    if (key != 0 && keys.size() < kKeyQueue) keys.push_back(key);
+    if (key != 0 && keys.size() < kKeyQueue) {
+      keys.push_back(key);
+      // The pointer would cover the picture in full screen; it comes back when it moves.
+      if (Fullscreen()) SDL_ShowCursor(SDL_DISABLE);
+    }
+  }
+
+  // A press at (x, y) in the window's own units, which are not its pixels on a high-density
+  // display: the picture is placed in pixels.
+  void HandlePress(int x, int y) {
+    if (scaler_ready.joinable()) scaler_ready.join();
+    int units_w = 0, units_h = 0;
+    SDL_GetWindowSize(window, &units_w, &units_h);
+    const Scaler& picture = presenter.Picture();
+    if (units_w <= 0 || units_h <= 0 || picture.Width() <= 0) return;
+    const double px = (x + 0.5) * picture.Width() / units_w;
+    const double py = (y + 0.5) * picture.Height() / units_h;
+    if (keys.size() < kKeyQueue) keys.push_back(PointerKeyAt(picture.Rect(), px, py));
+  }
+
+  void ShowPointer() {
+    if (SDL_ShowCursor(SDL_QUERY) != SDL_ENABLE) SDL_ShowCursor(SDL_ENABLE);
+  }
+
+  bool Fullscreen() const {
+    return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                                    SDL_WINDOW_FULLSCREEN_DESKTOP;
   }
 
   void ToggleFullscreen() {
     if (window == nullptr) return;
-    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
-                      SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const bool full = Fullscreen();
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (full) ShowPointer();
     // Without a window manager nothing changes on the screen, whatever SDL now believes; with
     // one, the new size arrives later as a window event.
     AskWindowSize();
@@ -339,6 +374,7 @@ int SdlBackend::OpenDisplay() {
     std::fprintf(stderr, "zemmat: %s\n", SDL_GetError());
     return grNotDetected;
   }
+  X11Window::SurviveVanishedWindows();
   if (DrawsNowhere()) {
     std::fputs(NoDisplayMessage(SDL_GetCurrentVideoDriver()).c_str(), stderr);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

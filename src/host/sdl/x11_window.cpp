@@ -14,6 +14,7 @@ struct X11Window::Impl {};
 X11Window::X11Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 X11Window::~X11Window() = default;
 std::unique_ptr<X11Window> X11Window::Of(SDL_Window*) { return nullptr; }
+void X11Window::SurviveVanishedWindows() {}
 bool X11Window::Size(int*, int*) const { return false; }
 void X11Window::Put(const uint32_t*, int, int, int, int, int, int) const {}
 
@@ -39,6 +40,12 @@ bool g_attach_failed = false;
 int NoteAttachError(Display*, XErrorEvent*) {
   g_attach_failed = true;
   return 0;
+}
+
+XErrorHandler g_xlib_handler = nullptr;
+int SkipVanishedWindow(Display* display, XErrorEvent* e) {
+  if (e->error_code == BadWindow) return 0;
+  return g_xlib_handler != nullptr ? g_xlib_handler(display, e) : 0;
 }
 
 }  // namespace
@@ -104,6 +111,11 @@ struct X11Window::Impl {
 
 X11Window::X11Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 X11Window::~X11Window() = default;
+
+void X11Window::SurviveVanishedWindows() {
+  XErrorHandler previous = XSetErrorHandler(SkipVanishedWindow);
+  if (previous != SkipVanishedWindow) g_xlib_handler = previous;
+}
 
 std::unique_ptr<X11Window> X11Window::Of(SDL_Window* window) {
   SDL_SysWMinfo info;

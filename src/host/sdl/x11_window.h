@@ -21,6 +21,11 @@ class X11Window {
  public:
   // The X window of `window`, or null when there is none we can draw on directly.
   static std::unique_ptr<X11Window> Of(SDL_Window* window);
+  // From now on an X error about a window that no longer exists is ignored instead of ending
+  // the program, as Xlib's own handler would. SDL wakes its waiting thread with a message sent
+  // over a second connection, which can reach our window just as it goes (at the end of the
+  // program); nothing is lost by a message that finds no window.
+  static void SurviveVanishedWindows();
   ~X11Window();
 
   // The window's size as the X server has it now (a round trip: not for every frame).

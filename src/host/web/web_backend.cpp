@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "host/key_table.h"
+#include "host/pointer.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
 
@@ -74,8 +75,9 @@ namespace {
 // The keyboard buffer of the old machine held 15 keys; further presses were dropped.
 constexpr size_t kKeyQueue = 15;
 // How far the program's clock may fall behind performance.now(). Less than the page places
-// tone changes ahead of the audio clock, so a change is never scheduled in the past.
-constexpr double kMaxLagMs = 25;
+// tone changes ahead of the audio clock (50 ms), so a change is never scheduled in the past; a
+// browser busy with other pages wakes its timers 30 ms late and more.
+constexpr double kMaxLagMs = 45;
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* backend) {
   PageKey press;
@@ -111,6 +113,10 @@ bool WebBackend::OnKey(KeyCode k) {
   if (keys_.size() < kKeyQueue) keys_.push_back(k);
   JsWakeKeyWait();
   return true;  // Tab keeps the focus, F1 opens no help, arrows and Space do not scroll
+}
+
+void WebBackend::OnPointer(double x, double y) {
+  OnKey(PointerKeyAt(presenter_.Picture().Rect(), x, y));
 }
 
 bool WebBackend::KeyWaiting() {

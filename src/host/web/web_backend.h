@@ -38,6 +38,8 @@ class WebBackend : public Backend, Presenter::Output {
 
   // A key press, as TranslatePageKey gave it; true when the page should not act on it too.
   bool OnKey(KeyCode key);
+  // A press of the pointer at (x, y) in the canvas's pixels.
+  void OnPointer(double x, double y);
   // The canvas changed size (or was cleared): paint all of it again.
   void Repaint() { presenter_.Repaint(true); }
   // The player takes over: the keys of the address that are left are dropped.

@@ -76,6 +76,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zm_repaint() {
   if (g_backend != nullptr) g_backend->Repaint();
 }
 
+// A press of the pointer on the canvas, at (x, y) in its pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE void zm_pointer(double x, double y) {
+  if (g_backend != nullptr) g_backend->OnPointer(x, y);
+}
+
 // A tap on the page: the player takes over from the address's keys.
 extern "C" EMSCRIPTEN_KEEPALIVE void zm_end_script() {
   if (g_backend != nullptr) g_backend->EndScript();

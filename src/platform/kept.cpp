@@ -1,0 +1,152 @@
+// Kept drawings: recorded once on a scratch screen, stamped as runs of pixels.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/graph.h"
+#include "platform/graph_state.h"
+
+namespace zm {
+
+namespace {
+
+// Never a colour: every drawing writes colour & 15.
+constexpr uint8_t kUntouched = 0xFF;
+
+// The scratch holds kUntouched wherever no recording is under way.
+Screen& Scratch() {
+  static Screen* scratch = [] {
+    auto* s = new Screen;
+    s->pixels.fill(kUntouched);
+    return s;
+  }();
+  return *scratch;
+}
+
+// What the recording under way wrote on the scratch, so only that is read back.
+int g_left, g_top, g_right, g_bottom;
+
+// Copies n bytes of a run. Runs are a few to a few dozen pixels, where a library memcpy spends
+// more time choosing than copying: overlapping word copies instead.
+inline void CopyRun(uint8_t* to, const uint8_t* from, int n) {
+  if (n >= 16) {
+    for (int i = 0; i < n - 16; i += 16) std::memcpy(to + i, from + i, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else {
+    for (int i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
+
+}  // namespace
+
+namespace graph_detail {
+
+void NoteRecorded(int x1, int y1, int x2, int y2) {
+  g_left = std::min(g_left, x1);
+  g_top = std::min(g_top, y1);
+  g_right = std::max(g_right, x2);
+  g_bottom = std::max(g_bottom, y2);
+}
+
+Screen*& Target() {
+  static Screen* target = &TheScreen();
+  return target;
+}
+
+}  // namespace graph_detail
+
+void KeptDrawing::BeginRecording() {
+  graph_detail::Target() = &Scratch();
+  g_left = kScreenWidth, g_top = kScreenHeight, g_right = -1, g_bottom = -1;
+}
+
+bool KeptDrawing::EndRecording(int x, int y) {
+  graph_detail::Target() = &TheScreen();
+  Screen& s = Scratch();
+  runs_.clear();
+  colours_.clear();
+  kept_ = false;
+  bool cut = false;
+  left_ = kScreenWidth, top_ = kScreenHeight, right_ = -1, bottom_ = -1;
+  for (int py = std::max(g_top, 0); py <= std::min(g_bottom, kScreenHeight - 1); ++py) {
+    uint8_t* row = &s.pixels[py * kScreenWidth];
+    for (int px = std::max(g_left, 0); px <= std::min(g_right, kScreenWidth - 1);) {
+      if (row[px] == kUntouched) {
+        ++px;
+        continue;
+      }
+      const int start = px;
+      while (px < kScreenWidth && row[px] != kUntouched) ++px;
+      if (start == 0 || px == kScreenWidth || py == 0 || py == kScreenHeight - 1) cut = true;
+      runs_.push_back({static_cast<int16_t>(start - x), static_cast<int16_t>(py - y),
+                       static_cast<uint16_t>(px - start), static_cast<uint32_t>(colours_.size())});
+      colours_.insert(colours_.end(), row + start, row + px);
+      std::memset(row + start, kUntouched, static_cast<std::size_t>(px - start));
+      left_ = std::min(left_, start - x);
+      right_ = std::max(right_, px - 1 - x);
+      top_ = std::min(top_, py - y);
+      bottom_ = std::max(bottom_, py - y);
+    }
+  }
+  if (cut || runs_.empty()) {
+    runs_.clear();
+    colours_.clear();
+    return false;
+  }
+  kept_ = true;
+  return true;
+}
+
+template <typename WriteFn>
+void KeptDrawing::ForEachRun(int x, int y, int first_row, int last_row, WriteFn write) const {
+  graph_detail::Painter p;
+  if (runs_.empty()) return;
+  uint8_t* pixels = p.screen().pixels.data();
+  first_row = std::max({first_row, y + top_, 0});
+  last_row = std::min({last_row, y + bottom_, kScreenHeight - 1});
+  if (first_row > last_row) return;
+  if (x + left_ >= 0 && x + right_ < kScreenWidth) {
+    uint8_t* origin = pixels + y * kScreenWidth + x;
+    for (const Run& r : runs_) {
+      if (y + r.dy < first_row || y + r.dy > last_row) continue;
+      write(origin + r.dy * kScreenWidth + r.dx, r, 0, r.length);
+    }
+    p.MarkDrawn(x + left_, first_row, x + right_, last_row);
+    return;
+  }
+  for (const Run& r : runs_) {
+    const int py = y + r.dy;
+    if (py < first_row || py > last_row) continue;
+    const int from = std::max(x + r.dx, 0);
+    const int to = std::min(x + r.dx + r.length, kScreenWidth);
+    if (from >= to) continue;
+    write(pixels + py * kScreenWidth + from, r, from - x - r.dx, to - from);
+    p.MarkDrawn(from, py, to - 1, py);
+  }
+}
+
+void KeptDrawing::Stamp(int x, int y) const {
+  ForEachRun(x, y, 0, kScreenHeight - 1, [this](uint8_t* to, const Run& r, int skip, int length) {
+    CopyRun(to, &colours_[r.first + static_cast<uint32_t>(skip)], length);
+  });
+}
+
+void KeptDrawing::StampRows(int x, int y, int first_row, int last_row) const {
+  ForEachRun(x, y, first_row, last_row, [this](uint8_t* to, const Run& r, int skip, int length) {
+    CopyRun(to, &colours_[r.first + static_cast<uint32_t>(skip)], length);
+  });
+}
+
+void KeptDrawing::Cover(int x, int y, int colour) const {
+  const auto c = static_cast<uint8_t>(colour & 15);
+  ForEachRun(x, y, 0, kScreenHeight - 1, [c](uint8_t* to, const Run&, int, int length) {
+    graph_detail::FillRow(to, length, c);
+  });
+}
+
+}  // namespace zm
