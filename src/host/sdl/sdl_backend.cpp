@@ -119,7 +119,9 @@ struct SdlBackend::Impl : Presenter::Output {
   [[noreturn]] void Quit(int code) {
     speaker.Finish();  // the last tone plays out; no audio thread runs while SDL is torn down
     if (window != nullptr) SDL_DestroyWindow(window);
-    SDL_Quit();
+    // No SDL_Quit: on X11 it hands errors back to Xlib's own handler before it closes its
+    // connections, and a wake-up message of SDL's that found our window just gone would then
+    // end the program with code 1. Ending the process closes them all the same.
     std::fflush(stdout);
     // No static destructors: nothing of ours needs them, and the game may be deep in a wait.
     std::_Exit(code);

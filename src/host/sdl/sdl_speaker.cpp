@@ -15,7 +15,7 @@ constexpr int kRate = 48000;
 // milliseconds (10), so that a driver pacing itself by a millisecond timer (SDL's disk writer)
 // keeps the true rate instead of running ahead and stretching the tones it records.
 constexpr int kBufferSamples = 480;
-// A change is placed one buffer plus a margin after its time stamp (30 ms); the device's own
+// A change is placed one buffer plus a margin after its time stamp (50 ms); the device's own
 // buffering comes on top. The margin covers the audio thread's jitter and the most the
 // program's clock may lag the real one (kMaxLagUs), so a change stamped in the past still
 // reaches its buffer in time.

@@ -57,6 +57,6 @@ int64_t NowUs();
 
 // The most a tone change may be stamped before the moment it is made and still land exactly:
 // how far the program's clock may fall behind NowUs.
-inline constexpr int64_t kMaxLagUs = 20'000;
+inline constexpr int64_t kMaxLagUs = 40'000;
 
 }  // namespace zm
