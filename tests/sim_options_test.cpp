@@ -41,8 +41,8 @@ TEST(SimOptions, ParsesEveryOption) {
 
 TEST(SimOptions, RefusesBadValuesWithAMessage) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--keys", "space jump"}, {"--dice", "70"}, {"--dice", "5"},       {"--dice", "123"},
-      {"--games", "0"},         {"--seed", "-1"}, {"--human", "robot"},  {"--max-rounds", "x"},
+      {"--keys", "space jump"}, {"--dice", "70"}, {"--dice", "5"},        {"--dice", "123"},
+      {"--games", "0"},         {"--seed", "-1"}, {"--human", "robot"},   {"--max-rounds", "x"},
       {"--colour", "red"},      {"--games"},      {"--computer", "auto"}, {"--lang", "de"},
       {"--lang", "EN"}};
   for (const auto& args : bad) {

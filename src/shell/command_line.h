@@ -14,7 +14,7 @@ struct CommandLine {
   Action action = Action::kPlay;
   bool fullscreen = false;  // start in full screen
   bool mute = false;        // start with the speaker silent
-  bool strong = false;  // --level strong: the engine plays the computer, F2 hints
+  bool strong = false;      // --level strong: the engine plays the computer, F2 hints
   // Only when asked: the environment's locale is not read, so a plain run is the original.
   Language language = Language::kRussian;
   std::string error;  // for kError: one line saying what was wrong

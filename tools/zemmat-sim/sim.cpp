@@ -61,10 +61,9 @@ class HashingBackend : public HeadlessBackend {
 }  // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
-  static const std::set<std::string> kOptions = {"--games", "--seed",       "--human",
-                                                 "--keys",  "--dice",       "--trace",
-                                                 "--png",   "--max-rounds", "--computer",
-                                                 "--lang"};
+  static const std::set<std::string> kOptions = {"--games",    "--seed",  "--human", "--keys",
+                                                 "--dice",     "--trace", "--png",   "--max-rounds",
+                                                 "--computer", "--lang"};
   Options o;
   std::set<std::string> given;
   for (std::size_t i = 0; i < args.size(); ++i) {
