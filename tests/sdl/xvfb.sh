@@ -19,6 +19,16 @@ if [ ! -s "$xvfb_display_file" ]; then
   exit 1
 fi
 export DISPLAY=":$(head -n 1 "$xvfb_display_file")"
+# The number comes as soon as the server listens; a loaded one may take a while more before it
+# answers a client. The tests start once it does.
+for _ in $(seq 600); do
+  xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  sleep 0.1
+done
+if ! xdotool getdisplaygeometry >/dev/null 2>&1; then
+  echo "FAIL: Xvfb on $DISPLAY does not answer" >&2
+  exit 1
+fi
 # Nothing named: SDL picks its video driver from DISPLAY, as it does for a user on an X
 # desktop, so a wrong fallback (SDL's offscreen driver) shows here too.
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
