@@ -10,7 +10,7 @@ if(zm_prefix MATCHES "^/usr(/local)?/*$")
 else()
   string(REGEX REPLACE "/+$" "" zm_prefix "${zm_prefix}")
   set(zm_exec "${zm_prefix}/${zm_bindir}/zemmat")
-  # Quoted as the Desktop Entry Specification asks when the path holds a character the
+  # Quoted, as desktop entries require, when the path holds a character the
   # launcher would read as syntax: inside the quotes \ " ` $ take a backslash. % is a field code
   # even there and is doubled. Then the whole value is escaped as every string of the file is,
   # which doubles each backslash again.
