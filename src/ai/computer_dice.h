@@ -11,22 +11,31 @@
 //   bool Play(GameState&);             carry out the move in the registers; false: game over
 //   void TurnEnd(TurnEnd);             the turn is over
 
+#include <bit>
 #include <utility>
 
 #include "rules/game_state.h"
+#include "rules/point_bits.h"
 #include "rules/rules.h"
 #include "shell/observer.h"
 
 namespace zm {
 
-// Judges every point with the current die; the best move stays in the Best* registers.
+// Judges every point with the current die; the best move stays in the Best* registers. Only
+// the mover's points can move: the others are passed over as the check would refuse them,
+// leaving the registers as a check of every point in turn leaves them.
 inline void ScanAllPoints(GameState& g) {
-  for (uint8_t row = 1; row <= kRows; ++row) {
-    for (uint8_t col = 1; col <= kColumns; ++col) {
-      g.FromRow = row;
-      g.FromCol = col;
-      CheckMove(g);
-    }
+  const BoardOwners owners(g.PointOwner);
+  const uint32_t own = owners.Of(g.CurrentPlayer);
+  for (uint32_t left = own; left != 0; left &= left - 1) {
+    g.FromRow = PointRow(std::countr_zero(left));
+    g.FromCol = PointCol(std::countr_zero(left));
+    CheckMove(g, owners);
+  }
+  if (((own >> PointBit(kRows, kColumns)) & 1) == 0) {
+    g.FromRow = kRows;
+    g.FromCol = kColumns;
+    g.MoveIsLegal = false;
   }
 }
 

@@ -1,3 +1,4 @@
+#include <bit>
 #include <vector>
 
 #include "ai/engine.h"
@@ -7,6 +8,7 @@
 #include "platform/keys.h"
 #include "platform/system.h"
 #include "rules/game_state.h"
+#include "rules/point_bits.h"
 #include "rules/rules.h"
 #include "shell/observer.h"
 #include "shell/shell.h"
@@ -29,17 +31,19 @@ void ExchangeDice(SwapBy by) {
 }
 
 // True when some point has a legal move with DieValue. Leaves FromRow/FromCol on the first
-// such point, or on (2, 12) when there is none.
+// such point, or on (2, 12) when there is none. Only the mover's own points can move.
 bool AnyLegalMove() {
   GameState& g = Game;
-  for (uint8_t row = 1; row <= kRows; ++row) {
-    for (uint8_t col = 1; col <= kColumns; ++col) {
-      g.FromRow = row;
-      g.FromCol = col;
-      CheckMove();
-      if (g.MoveIsLegal) return true;
-    }
+  const BoardOwners owners(g.PointOwner);
+  for (uint32_t own = owners.Of(g.CurrentPlayer); own != 0; own &= own - 1) {
+    g.FromRow = PointRow(std::countr_zero(own));
+    g.FromCol = PointCol(std::countr_zero(own));
+    CheckMove(g, owners);
+    if (g.MoveIsLegal) return true;
   }
+  g.FromRow = kRows;
+  g.FromCol = kColumns;
+  g.MoveIsLegal = false;
   return false;
 }
 

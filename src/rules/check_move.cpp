@@ -1,5 +1,8 @@
+#include <bit>
+
 #include "ai/ai.h"
 #include "rules/game_state.h"
+#include "rules/point_bits.h"
 #include "rules/rules.h"
 
 namespace zm {
@@ -10,26 +13,24 @@ constexpr int16_t kBearOffScore = 15;
 
 // Counts the mover's points adjoining the destination on its own row. The source point that
 // the move empties stops the downward count, since it will no longer be the mover's.
-uint8_t AdjoiningOwnPoints(const GameState& g) {
+int AdjoiningOwnPoints(const GameState& g, const BoardOwners& owners) {
   const uint8_t p = g.CurrentPlayer;
-  uint8_t n = 0;
-  for (uint8_t k = g.ToCol + 1; k <= kColumns; ++k) {
-    if (g.PointOwner[p][k] != p) break;
-    ++n;
-  }
-  for (uint8_t k = g.ToCol - 1; k >= 1; --k) {
-    if (g.PointOwner[p][k] != p) break;
-    if (k == g.FromCol && g.PointCount[p][k] <= 1) break;
-    ++n;
-  }
-  return n;
+  // The mover's row, column c at bit c - 1.
+  uint32_t own = (owners.Of(p) >> PointBit(p, 1)) & BitsBetween(0, kColumns);
+  const int to = g.ToCol - 1;
+  const int up = std::countr_one(own >> (to + 1));
+  if (g.PointCount[p][g.FromCol] <= 1) own &= ~(uint32_t{1} << (g.FromCol - 1));
+  const int down = to == 0 ? 0 : std::countl_one(own << (32 - to));
+  return up + down;
 }
 
 }  // namespace
 
 void CheckMove() { CheckMove(Game); }
 
-void CheckMove(GameState& g) {
+void CheckMove(GameState& g) { CheckMove(g, BoardOwners(g.PointOwner)); }
+
+void CheckMove(GameState& g, const BoardOwners& owners) {
   g.MoveIsLegal = false;
 
   // A refused source leaves ToRow and ToCol as an earlier check set them; callers read them
@@ -51,11 +52,12 @@ void CheckMove(GameState& g) {
     }
     if (g.PointOwner[g.ToRow][g.ToCol] == g.Opponent) return;
     if (!g.HeadMoveAllowed && g.FromCol == 1 && g.FromRow == g.CurrentPlayer) return;
-    if (!g.HomeReached[g.Opponent] && g.ToRow == g.CurrentPlayer && AdjoiningOwnPoints(g) > 4) {
+    if (!g.HomeReached[g.Opponent] && g.ToRow == g.CurrentPlayer &&
+        AdjoiningOwnPoints(g, owners) > 4) {
       return;
     }
     score = g.PointOwner[g.ToRow][g.ToCol] == 0 ? g.ColumnWeight[g.ToCol] : 0;
-    if (g.CurrentPlayer != kHuman) score = ScoreComputerMove(g, score);
+    if (g.CurrentPlayer != kHuman) score = ScoreComputerMove(g, owners, score);
   }
 
   g.MoveIsLegal = true;

@@ -2,11 +2,25 @@
 
 #include <cstdio>
 
+#include "rules/point_bits.h"
+
 namespace zm {
 
 GameState Game;
 
+namespace {
+
+// The same checks without saying what is wrong: asked after every move.
+bool BoardHolds(const GameState& g) {
+  const BoardTally t(g);
+  return t.owned == kAllPoints && t.empty == t.zero && t.checkers[kHuman] == g.Remaining[kHuman] &&
+         t.checkers[kComputer] == g.Remaining[kComputer];
+}
+
+}  // namespace
+
 std::string CheckBoardInvariants(const GameState& g) {
+  if (BoardHolds(g)) return {};
   // snprintf rather than string concatenation: GCC 12 at -O2 reports a false -Wrestrict there.
   char why[96];
   PerPlayer<int> on_board{};

@@ -5,6 +5,7 @@
 namespace zm {
 
 struct GameState;
+struct BoardOwners;
 
 // Rolls and shows the dice of CurrentPlayer; a double becomes four moves.
 void RollDice();
@@ -24,6 +25,8 @@ void AllowLargerDieBearOff();
 // player that looks ahead. MoveChecker is false when the move bore off the side's last
 // checker; the two bear-off judges are true when they allow the bear-off.
 void CheckMove(GameState& g);
+// The same with the owners of g's points read already, for a scan of many points of one board.
+void CheckMove(GameState& g, const BoardOwners& owners);
 bool MoveChecker(GameState& g);
 bool FindLargerDieBearOff(GameState& g);
 bool AllowLargerDieBearOff(GameState& g);

@@ -1,12 +1,14 @@
 #include "players.h"
 
 #include <array>
+#include <bit>
 #include <string>
 #include <string_view>
 
 #include "host/headless/headless_backend.h"
 #include "platform/system.h"
 #include "rules/game_state.h"
+#include "rules/point_bits.h"
 #include "rules/rules.h"
 #include "trace.h"
 
@@ -18,33 +20,16 @@ namespace {
 
 constexpr KeyCode Ext(uint8_t scan_code) { return KeyCode(kExtendedKey | scan_code); }
 
-// Takes the check's beeps and pauses and does nothing with them.
-class SilentBackend : public Backend {
- public:
-  int OpenDisplay() override { return 0; }
-  void CloseDisplay() override {}
-  void Present(const Screen&) override {}
-  bool KeyWaiting() override { return false; }
-  KeyCode ReadKey() override { throw ScriptEnd{}; }
-  void SleepMs(uint32_t, bool) override {}
-  void Speaker(uint32_t) override {}
-  uint64_t ClockSeed() override { return 1; }
-  void WriteConsoleLine(std::string_view) override {}
-  std::string ReadConsoleLine() override { return {}; }
-  [[noreturn]] void Exit(int code) override { throw ProcessExit{code}; }
-};
-
-// Would Space accept the move from (row, col) now? Judged on the game as the caller saved it,
-// which it is again afterwards.
-bool SpaceWouldAccept(const GameState& saved, uint8_t row, uint8_t col) {
-  Game.FromRow = row;
-  Game.FromCol = col;
-  Game.BearingOff = false;
-  CheckMove();
-  if (!Game.MoveIsLegal || Game.BearingOff) AllowLargerDieBearOff();
-  const bool accepted = Game.MoveIsLegal;
-  Game = saved;
-  return accepted;
+// Would Space accept the move from (row, col) now? Judged on `trial`, a copy of the game: the
+// check and the bear-off judge write only registers that the next judgement sets afresh, and
+// make no sound.
+bool SpaceWouldAccept(GameState& trial, const BoardOwners& owners, uint8_t row, uint8_t col) {
+  trial.FromRow = row;
+  trial.FromCol = col;
+  trial.BearingOff = false;
+  CheckMove(trial, owners);
+  if (!trial.MoveIsLegal || trial.BearingOff) AllowLargerDieBearOff(trial);
+  return trial.MoveIsLegal;
 }
 
 // The cursor keys to the human's point (row, col) from where the cursor stands, then Space.
@@ -66,22 +51,17 @@ void AutoPlayer::Plan() {
   const GameState& g = Game;
   std::array<std::pair<uint8_t, uint8_t>, kRows * kColumns> targets;
   std::size_t target_count = 0;
-  // The checks run on the game itself, put back after each, with a silent backend, so neither
-  // the game nor its sounds change.
-  const GameState saved = Game;
-  Backend* real = nullptr;
-  SilentBackend silent;
-  for (uint8_t r = 1; r <= kRows; ++r) {
-    for (uint8_t c = 1; c <= kColumns; ++c) {
-      if (g.PointOwner[r][c] != kHuman) continue;
-      if (!real) {
-        real = &TheBackend();
-        SetBackend(&silent);
-      }
-      if (SpaceWouldAccept(saved, r, c)) targets[target_count++] = {r, c};
+  GameState trial = g;
+  const BoardOwners owners(g.PointOwner);
+  for (uint32_t own = owners.human; own != 0; own &= own - 1) {
+    const int bit = std::countr_zero(own);
+    if (SpaceWouldAccept(trial, owners, PointRow(bit), PointCol(bit))) {
+      targets[target_count++] = {PointRow(bit), PointCol(bit)};
     }
   }
-  if (real) SetBackend(real);
+  // The player has always put the backend in place again after looking, so the next wait
+  // shows the screen even if nothing changed: the recorded screen sequences count those shows.
+  if (owners.human != 0) SetBackend(&TheBackend());
   if (target_count == 0) {
     planned_.push_back(Ext(scan::kF9));
     return;
