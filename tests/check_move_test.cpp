@@ -2,7 +2,10 @@
 // human's score, and the best move of a scan.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "rules/game_state.h"
+#include "rules/point_bits.h"
 #include "rules/rules.h"
 #include "support/board.h"
 
@@ -172,6 +175,60 @@ TEST(CheckMove, EqualScoresKeepTheFirstMoveAndAHigherOneReplacesIt) {
   EXPECT_EQ(Game.BestScore, 12);
   EXPECT_EQ(Game.BestFromCol, 9);
   EXPECT_EQ(Game.BestToCol, 10);
+}
+
+// The checks read the board as bits, a row of bytes at a time: every point, the ends of both
+// rows above all, must land on its own bit, and the bytes outside the points on none.
+TEST(BoardBits, AgreeWithReadingThePointsOneByOne) {
+  std::mt19937 rng(7);
+  const uint8_t kOwners[] = {0, 1, 2, 3, 255};
+  for (int round = 0; round < 2000; ++round) {
+    GameState g;
+    // Every byte, the unused row 0 and column 0 included; mostly boards that hold.
+    const bool broken = round % 4 == 0;
+    for (auto& row : g.PointOwner) {
+      for (uint8_t& owner : row)
+        owner = broken ? kOwners[rng() % 5] : static_cast<uint8_t>(rng() % 3);
+    }
+    for (int r = 0; r <= kRows; ++r) {
+      for (int c = 0; c <= kColumns; ++c) {
+        const bool point = r > 0 && c > 0;
+        if (broken || !point) {
+          g.PointCount[r][c] = static_cast<uint8_t>(rng() % 256);
+        } else {
+          g.PointCount[r][c] = static_cast<uint8_t>(g.PointOwner[r][c] == 0 ? 0 : 1 + rng() % 15);
+        }
+      }
+    }
+    uint32_t equal[4] = {};
+    uint32_t zero = 0;
+    int checkers[3] = {};
+    for (int r = 1; r <= kRows; ++r) {
+      for (int c = 1; c <= kColumns; ++c) {
+        const uint8_t owner = g.PointOwner[r][c];
+        if (owner < 4) equal[owner] |= uint32_t{1} << ((r - 1) * 12 + c - 1);
+        if (g.PointCount[r][c] == 0) zero |= uint32_t{1} << ((r - 1) * 12 + c - 1);
+        if (owner == 1 || owner == 2) checkers[owner] += g.PointCount[r][c];
+      }
+    }
+    g.Remaining = {0, static_cast<uint8_t>(checkers[1]), static_cast<uint8_t>(checkers[2])};
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    for (uint8_t v = 0; v < 4; ++v) ASSERT_EQ(PointsEqual(g.PointOwner, v), equal[v]);
+    ASSERT_EQ(PointsEqual(g.PointCount, 0), zero);
+    const BoardOwners owners(g.PointOwner);
+    ASSERT_EQ(owners.empty, equal[0]);
+    ASSERT_EQ(owners.human, equal[1]);
+    ASSERT_EQ(owners.computer, equal[2]);
+    const BoardTally tally(g);
+    ASSERT_EQ(tally.owned, equal[0] | equal[1] | equal[2]);
+    ASSERT_EQ(tally.empty, equal[0]);
+    ASSERT_EQ(tally.zero, zero);
+    ASSERT_EQ(tally.checkers[1], checkers[1]);
+    ASSERT_EQ(tally.checkers[2], checkers[2]);
+    const bool holds =
+        tally.owned == kAllPoints && equal[0] == zero && checkers[1] < 256 && checkers[2] < 256;
+    ASSERT_EQ(CheckBoardInvariants(g).empty(), holds) << CheckBoardInvariants(g);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // score, and the first move of the game.
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "ai/ai.h"
 #include "rules/game_state.h"
 #include "support/board.h"
 
@@ -121,6 +124,107 @@ TEST_P(ComputerScoreTerms, ScoresTheMove) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ComputerScoreTerms, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The terms as first written: walks along the routes a point at a time. The score reads the
+// board as bits; on random boards both must agree, the routes' ends and turns included.
+int WalkedTerms(const GameState& g) {
+  auto owner_at = [&g](int i, bool computer_route) {
+    const int row = (i < 12) == computer_route ? 2 : 1;
+    return g.PointOwner[row][i % 12 + 1];
+  };
+  auto route_index = [](int row, int col, bool computer_route) {
+    return ((row == 2) == computer_route ? 0 : 12) + col - 1;
+  };
+  int score = 0;
+  const uint8_t from_count = g.PointCount[g.FromRow][g.FromCol];
+  const bool to_empty = g.PointOwner[g.ToRow][g.ToCol] == 0;
+  if (from_count > 1 && to_empty) score += 6;
+  if (g.FromRow == 2 && g.FromCol <= 6 && g.TurnNumber > 16) score += 20 - 2 * g.FromCol;
+  if (g.ToRow == 1 && g.ToCol >= 7) {
+    if (g.FromCol <= 6 && g.TurnNumber > 16) score += 10;
+    int held = 0;
+    for (int c = 1; c <= 6; ++c) held += g.PointOwner[1][c] == kComputer;
+    score -= held == 0 ? 20 : held == 1 ? 10 : 0;
+  }
+  if (to_empty) {  // blockade, along the human's route
+    const int to = route_index(g.ToRow, g.ToCol, false);
+    int n = 0;
+    bool joined = false, seen = false;
+    for (int i = 0; i < 24; ++i) {
+      const uint8_t owner = owner_at(i, false);
+      seen = seen || owner == g.Opponent;
+      if (!seen) continue;
+      if (owner == g.CurrentPlayer || i == to) {
+        ++n;
+        joined = joined || i == to;
+      } else {
+        n = 0;
+        joined = false;
+      }
+      if (joined && n > 5) score += 20;
+    }
+  }
+  if (from_count <= 1) {  // vacated point, along the computer's route
+    const int from = route_index(g.FromRow, g.FromCol, true);
+    int counts[2][3] = {};  // ahead, behind: by owner
+    bool closed[2] = {};
+    for (int side = 0; side < 2; ++side) {
+      for (int i = from + (side == 0 ? 1 : -1); i >= 0 && i < 24; i += side == 0 ? 1 : -1) {
+        const uint8_t owner = owner_at(i, true);
+        if (owner == kComputer) {
+          closed[side] = true;
+          break;
+        }
+        ++counts[side][owner];
+      }
+    }
+    const int empty = counts[0][0] + counts[1][0];
+    const int human = counts[0][1] + counts[1][1];
+    if (closed[0] && closed[1] && empty < 2 && empty + human > 4) score -= (2 - empty) * 15;
+  }
+  if (g.PointCount[1][1] < 11) {  // trailing gaps, back along the computer's route
+    const int to = route_index(g.ToRow, g.ToCol, true);
+    for (int i = to - 1; i >= 0; --i) {
+      const uint8_t owner = owner_at(i, true);
+      if (owner == kComputer) break;
+      if (to - i > 3) score -= (owner + 1) * 2;
+    }
+  }
+  return score;
+}
+
+TEST(ComputerScore, TermsAgreeWithAWalkAlongTheRoutesOnRandomBoards) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 20000; ++round) {
+    GameState& g = Game;
+    g = GameState{};
+    for (int r = 1; r <= kRows; ++r) {
+      for (int c = 1; c <= kColumns; ++c) {
+        // Few empty points, so that long runs and crowded stretches come up.
+        const uint8_t owner = static_cast<uint8_t>(rng() % 5 == 0 ? 0 : 1 + rng() % 2);
+        g.PointOwner[r][c] = owner;
+        g.PointCount[r][c] =
+            static_cast<uint8_t>(owner == 0 ? 0 : 1 + rng() % (rng() % 2 ? 2 : 15));
+      }
+    }
+    g.CurrentPlayer = kComputer;
+    g.Opponent = kHuman;
+    g.TurnNumber = static_cast<uint8_t>(10 + rng() % 10);
+    // Any source of the computer's, any destination not the human's: the terms do not ask
+    // whether the move is legal.
+    do {
+      g.FromRow = static_cast<uint8_t>(1 + rng() % 2),
+      g.FromCol = static_cast<uint8_t>(1 + rng() % 12);
+    } while (g.PointOwner[g.FromRow][g.FromCol] != kComputer);
+    do {
+      g.ToRow = static_cast<uint8_t>(1 + rng() % 2), g.ToCol = static_cast<uint8_t>(1 + rng() % 12);
+    } while (g.PointOwner[g.ToRow][g.ToCol] == kHuman);
+    ASSERT_EQ(ScoreComputerMove(g, 0), WalkedTerms(g))
+        << "round " << round << "\n"
+        << test::BoardText() << "from (" << int(g.FromRow) << ", " << int(g.FromCol) << ") to ("
+        << int(g.ToRow) << ", " << int(g.ToCol) << ")";
+  }
+}
 
 }  // namespace
 }  // namespace zm
