@@ -16,7 +16,8 @@ valgrind --tool=callgrind --callgrind-out-file="$out" \
 }
 callgrind_annotate --inclusive=yes --threshold=100 "$out" 2>/dev/null | awk -v games="$games" '
   function cost() { v = $1; gsub(",", "", v); return v + 0 }
-  /[: ]zm::sim::Run\(/ && !run { run = cost() }
+  # Not the cold clones: callgrind charges them the cost of every cycle they are part of.
+  /[: ]zm::sim::Run\(/ && !/\[clone/ && !run { run = cost() }
   /[: ]zm::RunProgram\(\)/ && !program { program = cost() }
   /[: ]zm::sim::AutoPlayer::NextKey\(/ && !player { player = cost() }
   /[: ]zm::(Bar|Line|Rectangle|Arc|Ellipse|FillEllipse|FloodFill|OutTextXY|GetImage|PutImage|PutPixel|InitGraph|KeptDrawing::Stamp|KeptDrawing::StampRows|KeptDrawing::Cover|KeptDrawing::EndRecording)\(/ {
@@ -25,8 +26,8 @@ callgrind_annotate --inclusive=yes --threshold=100 "$out" 2>/dev/null | awk -v g
   }
   END {
     rest = program - drawing - player
-    printf "per game: %.2f M instructions in the game, %.2f M in the runner around it\n",
-           program / games / 1e6, (run - program) / games / 1e6
+    printf "per game: %.2f M instructions in the game, %.1f k in the runner around it\n",
+           program / games / 1e6, (run - program) / games / 1e3
     printf "  drawing          %5.1f%%  (", 100 * drawing / program
     sep = ""
     n = split("FloodFill Line Ellipse OutTextXY Bar FillEllipse Arc Rectangle GetImage PutImage PutPixel InitGraph Stamp StampRows Cover EndRecording", names, " ")

@@ -107,6 +107,9 @@ class KeptDrawing {
   // first_row..last_row, clipped to the screen.
   template <typename WriteFn>
   void ForEachRun(int x, int y, int first_row, int last_row, WriteFn write) const;
+  // Rows first_row..last_row written from the kept box where the box lies wholly on the
+  // screen: the kept pixels, or `cover` (0..15) over them. False, writing nothing, elsewhere.
+  bool BlendRows(int x, int y, int first_row, int last_row, int cover) const;
 
   struct Run {
     int16_t dx;
@@ -116,6 +119,18 @@ class KeptDrawing {
   };
   std::vector<Run> runs_;
   std::vector<uint8_t> colours_;
+  // The same pixels as a box from (left_, top_), `stride_` bytes a row, a multiple of 16: the
+  // colours (0 where nothing was drawn) and a mask (0xFF where something was); and for each
+  // row the columns from its first kept pixel to its last, and whether it keeps all of them.
+  struct BoxRow {
+    int16_t start;
+    int16_t length;
+    bool whole;
+  };
+  int stride_ = 0;
+  std::vector<uint8_t> box_colours_;
+  std::vector<uint8_t> box_mask_;
+  std::vector<BoxRow> box_rows_;
   int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;  // the kept pixels' extent, from the origin
   bool kept_ = false;
 };
@@ -141,6 +156,8 @@ class WatchedArea {
   void AllDrawn() { left_ = x1_, top_ = y1_, right_ = x2_, bottom_ = y2_; }
   // Grows the extent by what of x1..x2, y1..y2 lies inside the area.
   void Note(int x1, int y1, int x2, int y2) {
+    // Most drawing lies elsewhere.
+    if (x1 > x2_ || x2 < x1_ || y1 > y2_ || y2 < y1_) return;
     x1 = std::max(x1, x1_);
     y1 = std::max(y1, y1_);
     x2 = std::min(x2, x2_);

@@ -70,6 +70,7 @@ bool KeptDrawing::EndRecording(int x, int y) {
   Screen& s = Scratch();
   runs_.clear();
   colours_.clear();
+  stride_ = 0;
   kept_ = false;
   bool cut = false;
   left_ = kScreenWidth, top_ = kScreenHeight, right_ = -1, bottom_ = -1;
@@ -98,7 +99,77 @@ bool KeptDrawing::EndRecording(int x, int y) {
     colours_.clear();
     return false;
   }
+  const int width = right_ - left_ + 1;
+  stride_ = (width + 15) / 16 * 16;
+  const auto box_size = static_cast<std::size_t>(stride_ * (bottom_ - top_ + 1));
+  box_colours_.assign(box_size, 0);
+  box_mask_.assign(box_size, 0);
+  box_rows_.assign(static_cast<std::size_t>(bottom_ - top_ + 1), BoxRow{0, 0, true});
+  for (const Run& r : runs_) {
+    const auto at = static_cast<std::size_t>((r.dy - top_) * stride_ + r.dx - left_);
+    std::memcpy(&box_colours_[at], &colours_[r.first], r.length);
+    std::memset(&box_mask_[at], 0xFF, r.length);
+    // Runs come row by row, left to right.
+    BoxRow& row = box_rows_[static_cast<std::size_t>(r.dy - top_)];
+    const int start = r.dx - left_;
+    if (row.length == 0) {
+      row = {static_cast<int16_t>(start), static_cast<int16_t>(r.length), true};
+    } else {
+      row.length = static_cast<int16_t>(start + r.length - row.start);
+      row.whole = false;
+    }
+  }
   kept_ = true;
+  return true;
+}
+
+bool KeptDrawing::BlendRows(int x, int y, int first_row, int last_row, int cover) const {
+  const int left = x + left_;
+  if (stride_ == 0 || left < 0 || left + stride_ > kScreenWidth || y + top_ < 0 ||
+      y + bottom_ >= kScreenHeight) {
+    return false;
+  }
+  graph_detail::Painter p;
+  first_row = std::max(first_row, y + top_);
+  last_row = std::min(last_row, y + bottom_);
+  if (first_row > last_row) return true;
+  const auto from = static_cast<std::size_t>((first_row - y - top_) * stride_);
+  const uint8_t* colours = box_colours_.data() + from;
+  const uint8_t* mask = box_mask_.data() + from;
+  const BoxRow* box_row = &box_rows_[static_cast<std::size_t>(first_row - y - top_)];
+  uint8_t* to = &p.screen().pixels[first_row * kScreenWidth + left];
+  const auto c = static_cast<uint8_t>(cover & 15);
+  for (int row = first_row; row <= last_row; ++row, ++box_row) {
+    if (box_row->whole) {
+      // One run: written without reading the screen.
+      if (cover < 0) {
+        CopyRun(to + box_row->start, colours + box_row->start, box_row->length);
+      } else {
+        graph_detail::FillRow(to + box_row->start, box_row->length, c);
+      }
+    } else {
+      // Sixteen pixels at a time, the whole width of the box: a pixel the drawing did not
+      // write is written back as it was.
+      using Chunk = uint8_t __attribute__((vector_size(16)));
+      const Chunk fill = Chunk{} + c;
+      for (int i = 0; i < stride_; i += 16) {
+        Chunk pixels, keep, drawn;
+        std::memcpy(&pixels, to + i, 16);
+        std::memcpy(&keep, mask + i, 16);
+        if (cover < 0) {
+          std::memcpy(&drawn, colours + i, 16);
+        } else {
+          drawn = fill & keep;
+        }
+        pixels = (pixels & ~keep) | drawn;
+        std::memcpy(to + i, &pixels, 16);
+      }
+    }
+    to += kScreenWidth;
+    colours += stride_;
+    mask += stride_;
+  }
+  p.MarkDrawn(x + left_, first_row, x + right_, last_row);
   return true;
 }
 
@@ -131,18 +202,21 @@ void KeptDrawing::ForEachRun(int x, int y, int first_row, int last_row, WriteFn 
 }
 
 void KeptDrawing::Stamp(int x, int y) const {
+  if (BlendRows(x, y, 0, kScreenHeight - 1, -1)) return;
   ForEachRun(x, y, 0, kScreenHeight - 1, [this](uint8_t* to, const Run& r, int skip, int length) {
     CopyRun(to, &colours_[r.first + static_cast<uint32_t>(skip)], length);
   });
 }
 
 void KeptDrawing::StampRows(int x, int y, int first_row, int last_row) const {
+  if (BlendRows(x, y, first_row, last_row, -1)) return;
   ForEachRun(x, y, first_row, last_row, [this](uint8_t* to, const Run& r, int skip, int length) {
     CopyRun(to, &colours_[r.first + static_cast<uint32_t>(skip)], length);
   });
 }
 
 void KeptDrawing::Cover(int x, int y, int colour) const {
+  if (BlendRows(x, y, 0, kScreenHeight - 1, colour & 15)) return;
   const auto c = static_cast<uint8_t>(colour & 15);
   ForEachRun(x, y, 0, kScreenHeight - 1, [c](uint8_t* to, const Run&, int, int length) {
     graph_detail::FillRow(to, length, c);
