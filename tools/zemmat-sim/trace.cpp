@@ -71,7 +71,7 @@ void GameWatcher::Check() {
     throw InvariantBroken{"game " + std::to_string(game_) + " round " +
                           std::to_string(g.TurnNumber) + ": " + broken};
   }
-  last_ = g;
+  last_ = {g.CanBearOff, g.HomeReached, g.Remaining};
   have_last_ = true;
 }
 

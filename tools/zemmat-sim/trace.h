@@ -54,7 +54,13 @@ class GameWatcher : public GameObserver {
   int rounds_ = 0;
   bool human_turn_ = false;
   uint8_t winner_ = 0;
-  GameState last_;  // the state at the previous check, for flags and Remaining
+  // What the previous check saw of the flags and Remaining, which may only grow or shrink.
+  struct Kept {
+    PerPlayer<bool> CanBearOff{};
+    PerPlayer<bool> HomeReached{};
+    PerPlayer<uint8_t> Remaining{};
+  };
+  Kept last_;
   bool have_last_ = false;
 };
 
