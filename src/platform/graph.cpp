@@ -57,23 +57,30 @@ void FillSpan(Screen& s, int x1, int x2, int y) {
 
 namespace {
 
-// The areas being watched; few, and fixed once the game runs.
+// The areas being watched; few, and fixed once the game runs. Every drawing operation tells
+// them: each slot keeps its area's rectangle beside it, so an operation elsewhere passes an area
+// by without reading it, and only the slots up to the last one used are looked at.
+struct Slot {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  WatchedArea* area = nullptr;
+};
 constexpr std::size_t kMaxWatched = 8;
-std::array<WatchedArea*, kMaxWatched> g_watched{};
-// Every drawing operation tells the areas: only the slots up to the last one used are looked at.
+std::array<Slot, kMaxWatched> g_watched{};
 std::size_t g_slots_used = 0;
 
 }  // namespace
 
 void NoteDrawn(int x1, int y1, int x2, int y2) {
   for (std::size_t i = 0; i < g_slots_used; ++i) {
-    if (WatchedArea* area = g_watched[i]) area->Note(x1, y1, x2, y2);
+    const Slot& s = g_watched[i];
+    if (!s.area || x1 > s.x2 || x2 < s.x1 || y1 > s.y2 || y2 < s.y1) continue;
+    s.area->Note(x1, y1, x2, y2);
   }
 }
 
 void NoteAllDrawn() {
-  for (WatchedArea* area : g_watched) {
-    if (area) area->AllDrawn();
+  for (const Slot& s : g_watched) {
+    if (s.area) s.area->AllDrawn();
   }
 }
 
@@ -82,8 +89,9 @@ void NoteAllDrawn() {
 WatchedArea::WatchedArea(int x1, int y1, int x2, int y2) : x1_(x1), y1_(y1), x2_(x2), y2_(y2) {
   AllDrawn();
   for (std::size_t i = 0; i < graph_detail::kMaxWatched; ++i) {
-    if (!graph_detail::g_watched[i]) {
-      graph_detail::g_watched[i] = this;
+    graph_detail::Slot& slot = graph_detail::g_watched[i];
+    if (!slot.area) {
+      slot = {x1, y1, x2, y2, this};
       graph_detail::g_slots_used = std::max(graph_detail::g_slots_used, i + 1);
       return;
     }
@@ -92,8 +100,8 @@ WatchedArea::WatchedArea(int x1, int y1, int x2, int y2) : x1_(x1), y1_(y1), x2_
 }
 
 WatchedArea::~WatchedArea() {
-  for (WatchedArea*& slot : graph_detail::g_watched) {
-    if (slot == this) slot = nullptr;
+  for (graph_detail::Slot& slot : graph_detail::g_watched) {
+    if (slot.area == this) slot = {};
   }
 }
 

@@ -156,8 +156,6 @@ class WatchedArea {
   void AllDrawn() { left_ = x1_, top_ = y1_, right_ = x2_, bottom_ = y2_; }
   // Grows the extent by what of x1..x2, y1..y2 lies inside the area.
   void Note(int x1, int y1, int x2, int y2) {
-    // Most drawing lies elsewhere.
-    if (x1 > x2_ || x2 < x1_ || y1 > y2_ || y2 < y1_) return;
     x1 = std::max(x1, x1_);
     y1 = std::max(y1, y1_);
     x2 = std::min(x2, x2_);
