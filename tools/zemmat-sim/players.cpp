@@ -2,10 +2,7 @@
 
 #include <array>
 #include <bit>
-#include <string>
-#include <string_view>
 
-#include "host/headless/headless_backend.h"
 #include "platform/system.h"
 #include "rules/game_state.h"
 #include "rules/point_bits.h"
