@@ -11,12 +11,16 @@ require_imagemagick
 
 # Starts the check program with its arguments and waits until its picture is on screen.
 start() {
+  wait_windows_gone '^Zemmat$'
+  # The last program's "ready" must not be read as this one's: the shell truncates the file
+  # only once the new program's process is under way.
+  rm -f "$out/stdout" "$out/stderr"
   "$check" "$@" >"$out/stdout" 2>"$out/stderr" &
   pid=$!
   # Ready, and its window on the X server: a loaded server takes in a program's requests
   # when it gets round to them.
   for _ in $(seq "$patience"); do
-    grep -q '^ready$' "$out/stdout" && [ -n "$(window_id)" ] && return 0
+    grep -qs '^ready$' "$out/stdout" && [ -n "$(window_id)" ] && return 0
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done

@@ -32,3 +32,14 @@ fi
 # Nothing named: SDL picks its video driver from DISPLAY, as it does for a user on an X
 # desktop, so a wrong fallback (SDL's offscreen driver) shows here too.
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+
+# A program that has ended leaves its window on a loaded X server until the server gets round
+# to its closed connection. A test that starts the next program first waits for the last one's
+# window to go, so that neither a search by name nor a close request can find the old one.
+wait_windows_gone() {
+  for _ in $(seq "$patience"); do
+    [ -z "$(xdotool search --name "$1" 2>/dev/null)" ] && return 0
+    sleep 0.1
+  done
+  fail "a window named $1 stayed after its program ended"
+}

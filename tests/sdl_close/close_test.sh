@@ -13,6 +13,7 @@ temp_dir out
 
 run_phase() {
   local phase=$1 label=$2
+  wait_windows_gone '^Zemmat$'
   "$game" "$phase" "$close_window" >"$out/stdout" 2>"$out/stderr" &
   local pid=$!
   # The game ends by itself once closed; two minutes is far beyond any phase, however loaded

@@ -23,6 +23,7 @@ ahead() {
 
 # Starts the game with the arguments given and waits for its window; sets pid and id.
 start_game() {
+  wait_windows_gone '^Zemmat$'
   rm -f "$out/audio.raw"
   # SDL's disk driver, so the sound can be recorded and measured; the user's own driver, with
   # nothing forced, is what sdl.window's idle case and sdl.start_up_failure run with.
