@@ -14,18 +14,13 @@ temp_dir out
 run_phase() {
   local phase=$1 label=$2
   wait_windows_gone '^Zemmat$'
-  "$game" "$phase" "$close_window" >"$out/stdout" 2>"$out/stderr" &
-  local pid=$!
   # The game ends by itself once closed; two minutes is far beyond any phase, however loaded
-  # the machine.
-  ( sleep 120; kill "$pid" 2>/dev/null ) &
-  local guard=$!
-  wait "$pid"
+  # the machine. (A guard of our own sleeping beside it held the test's output open, and so
+  # the test, for its whole two minutes after the last phase.)
+  timeout 120 "$game" "$phase" "$close_window" >"$out/stdout" 2>"$out/stderr"
   local code=$?
   local end_ns
   end_ns=$(date +%s%N)
-  kill "$guard" 2>/dev/null
-  wait "$guard" 2>/dev/null
   local sent
   sent=$(awk '/^close sent / {print $3}' "$out/stdout")
   if [ -z "$sent" ]; then
