@@ -156,6 +156,33 @@ TEST_F(EngineTest, TakesTheWinWhenOnePlayBearsOffTheLastCheckers) {
   }
 }
 
+// The learned evaluation keeps its bearings where the outcome is all but settled, for either
+// side, whoever rolls: a sign or side mixed up in its inputs would turn these round.
+TEST_F(EngineTest, EvaluationFavoursTheSideAboutToFinish) {
+  struct Case {
+    const char* row1;
+    const char* row2;
+    bool human_ahead;
+  };
+  const Case cases[] = {
+      // Two human checkers on the last point against the computer's fifteen on its head.
+      {"13h . . . . . . . . . . .", "15c . . . . . . . . . . 2h", true},
+      // The mirror: two computer checkers on its last point, the human's fifteen at home.
+      {"15h . . . . . . . . . . 2c", "13c . . . . . . . . . . .", false},
+      // The human's checkers all home, the computer's still in its first quarter.
+      {". . . . . . . . . . . .", "5c 2c 2c 2c 2c 2c 3h 3h 3h 2h 2h 2h", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.row1) + " / " + c.row2);
+    Position(c.row1, c.row2, 30);
+    const double human_to_roll = HumanWinChance(Game);
+    EXPECT_GT(human_to_roll, 0.0);
+    EXPECT_LT(human_to_roll, 1.0);
+    EXPECT_EQ(human_to_roll > 0.9, c.human_ahead) << human_to_roll;
+    EXPECT_EQ(human_to_roll < 0.1, !c.human_ahead) << human_to_roll;
+  }
+}
+
 TEST_F(EngineTest, F2PutsTheCursorOnTheHintOnlyAtTheStrongLevel) {
   const char* row1 = "10h . . h . h c c . . . 2h";
   const char* row2 = "8c . c . 2c h . . . . . .";

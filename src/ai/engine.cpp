@@ -17,6 +17,7 @@ namespace {
 
 Level g_level = Level::kOriginal;
 const engine::Weights* g_weights = nullptr;
+const engine::Net* g_net = nullptr;
 engine::SearchDepth g_depth;
 
 // A turn played out on a copy of the record, and where it ends.
@@ -271,16 +272,23 @@ double Shape(const Route& r, uint8_t side, const engine::Weights& w) {
 
 const engine::Weights& CurrentWeights() { return g_weights ? *g_weights : engine::TunedWeights(); }
 
-// The human's chance to win, with `human_to_roll` or the computer to roll.
-double Evaluate(const GameState& g, bool human_to_roll) {
+// The hand evaluation's log-odds of the human's win, with `human_to_roll` or the computer to
+// roll.
+float HandLogit(const Route& r, bool human_to_roll) {
   const engine::Weights& w = CurrentWeights();
-  const Route r = RouteOf(g);
   double score = r.pips[kComputer] - r.pips[kHuman];
   score += Shape(r, kHuman, w) - Shape(r, kComputer, w);
   if (r.at[kComputer][1] >= 10) score -= w[engine::kCrowdedHead];
   score += human_to_roll ? w[engine::kTempo] : -w[engine::kTempo];
   const double scale = w[engine::kScale] * std::sqrt(r.pips[kHuman] + r.pips[kComputer] + 4.0);
-  return 1.0 / (1.0 + std::exp(-score / scale));
+  return static_cast<float>(score / scale);
+}
+
+const engine::Net& CurrentNet() { return g_net ? *g_net : engine::ShippedNet(); }
+
+// The human's chance to win, with `human_to_roll` or the computer to roll.
+double Evaluate(const GameState& g, bool human_to_roll) {
+  return engine::NetValue(CurrentNet(), engine::InputsOf(g, human_to_roll));
 }
 double Evaluate(const GameState& g) { return Evaluate(g, true); }
 
@@ -583,6 +591,54 @@ std::optional<std::pair<uint8_t, uint8_t>> HintPoint(const GameState& g) {
 
 namespace engine {
 
+NetInputs InputsOf(const GameState& g, bool human_to_roll) {
+  const Route r = RouteOf(g);
+  NetInputs x;
+  x.hand = HandLogit(r, human_to_roll);
+  auto add = [&x](int index, float value) {
+    x.index[x.count] = static_cast<uint16_t>(index);
+    x.value[x.count++] = value;
+  };
+  for (int side = 0; side < 2; ++side) {
+    const auto& at = r.at[side + 1];
+    for (int step = 1; step <= 24; ++step) {
+      const int n = at[step];
+      if (n == 0) continue;
+      const int base = (side * 24 + step - 1) * kStepInputs;
+      add(base, 1);
+      if (n >= 2) add(base + 1, 1);
+      if (n >= 3) add(base + 2, 1);
+      if (n >= 4) add(base + 3, (n - 3) / 4.0f);
+    }
+  }
+  constexpr int kExtra = 2 * 24 * kStepInputs;
+  for (uint8_t side = 1; side <= 2; ++side) {
+    if (g.Remaining[side] < kCheckers)
+      add(kExtra + side - 1, (kCheckers - g.Remaining[side]) / 15.0f);
+  }
+  if (r.at[kComputer][1] >= 10) add(kExtra + 2, 1);
+  if (human_to_roll) add(kExtra + 3, 1);
+  if (g.TurnNumber >= 15) add(kExtra + 4, 1);
+  return x;
+}
+
+double NetValue(const Net& net, const NetInputs& x, float* hidden) {
+  std::array<float, kNetHidden> sum = net.bias;
+  for (int k = 0; k < x.count; ++k) {
+    const auto& row = net.in[x.index[k]];
+    const float v = x.value[k];
+    for (int h = 0; h < kNetHidden; ++h) sum[h] += v * row[h];
+  }
+  float out = net.out_bias + net.hand * x.hand;
+  for (int h = 0; h < kNetHidden; ++h) {
+    const float y = 1.0f / (1.0f + std::exp(-sum[h]));
+    if (hidden) hidden[h] = y;
+    out += net.out[h] * y;
+  }
+  return 1.0 / (1.0 + std::exp(-static_cast<double>(out)));
+}
+
+void UseNet(const Net* net) { g_net = net; }
 void UseWeights(const Weights* w) { g_weights = w; }
 void SetSearchDepth(SearchDepth depth) { g_depth = depth; }
 

@@ -90,8 +90,38 @@ inline constexpr std::array<const char*, kWeightCount> kWeightNames = {
     "HeadExcess", "PointsHeld", "TallStack", "Run2",        "Run3",    "Run4",  "Run5",
     "Run6",       "RunReach",   "Hindrance", "CrowdedHead", "Outside", "Tempo", "Scale"};
 
+// On top of the pip-unit evaluation, a small network learned by play against the original
+// computer: its inputs are each side's checkers on every step of its own route (one, two,
+// three and more), the checkers borne off, the crowded computer head, the side to roll and
+// whether the computer plays by its late-round weights; its hidden layer adds what the hand
+// terms miss to their log-odds, which reach the output directly.
+inline constexpr int kStepInputs = 4;  // per step of a route: 1, 2, 3 or more checkers
+inline constexpr int kNetInputs = 2 * 24 * kStepInputs + 5;
+inline constexpr int kNetHidden = 16;
+struct Net {
+  std::array<std::array<float, kNetHidden>, kNetInputs> in{};  // row by input, for sparse sums
+  std::array<float, kNetHidden> bias{};
+  std::array<float, kNetHidden> out{};
+  float out_bias = 0;
+  float hand = 1;  // the weight of the hand evaluation's log-odds
+};
+// The non-zero inputs of one position, and the hand evaluation's log-odds for it.
+struct NetInputs {
+  std::array<uint16_t, 128> index{};
+  std::array<float, 128> value{};
+  int count = 0;
+  float hand = 0;
+};
+NetInputs InputsOf(const GameState& g, bool human_to_roll);
+// The human's chance to win; `hidden`, when given, receives the hidden layer's outputs.
+double NetValue(const Net& net, const NetInputs& x, float* hidden = nullptr);
+
 // The shipped weights.
 const Weights& TunedWeights();
+// The shipped network, as the game reads its table.
+const Net& ShippedNet();
+// Use `net` instead of the shipped one (the trainer); nullptr: the shipped one again.
+void UseNet(const Net* net);
 // Use `w` instead of the shipped weights (the tuner); nullptr: the shipped ones again.
 void UseWeights(const Weights* w);
 
