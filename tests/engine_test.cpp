@@ -41,17 +41,7 @@ std::string Source(const TurnPlan::Move& m) {
 // The computer's plan as its turn will make it: the record as ComputerTurn leaves it after the
 // roll and the weights of the round.
 TurnPlan ComputerPlanFor(GameState g, uint8_t die1, uint8_t die2) {
-  g.CurrentPlayer = kComputer;
-  g.Opponent = kHuman;
-  g.HeadMoveAllowed = true;
-  if (g.PointCount[2][1] >= 10) {
-    die1 = MinByte(die1, die2);
-    die2 = MaxByte(die1, die2);
-  }
-  g.Dice = {0, die1, die2, die1, die1};
-  g.IsDouble = die1 == die2;
-  g.MovesThisTurn = g.IsDouble ? 4 : 2;
-  SetRoundWeights(g);
+  StartComputerTurn(g, die1, die2);
   return PlanComputerTurn(g);
 }
 

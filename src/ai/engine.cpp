@@ -72,6 +72,32 @@ class Plays {
   std::unordered_set<uint64_t> ends_;
 };
 
+// A move of the die of `index` from (row, col), on a copy of `g`, as the move check judges it.
+GameState Tried(const GameState& g, uint8_t row, uint8_t col, uint8_t index) {
+  GameState c = g;
+  c.FromRow = row;
+  c.FromCol = col;
+  c.DieValue = c.Dice[index];
+  c.BearingOff = false;
+  CheckMove(c);
+  return c;
+}
+
+// Carries out the accepted move `c` of the die of `index`, its source in the plan meanwhile,
+// and goes on with `next` from where it leaves the board, unless that ends the game or was met
+// before.
+template <typename Out, typename Next>
+void PlayOn(GameState& c, uint8_t index, TurnPlan& plan, Out& out, Next&& next) {
+  c.MoveIndex = index;
+  plan.moves[plan.count++] = {c.FromRow, c.FromCol};
+  if (!MoveChecker(c)) {
+    out.Add(plan, c, true);
+  } else if (out.FirstVisit(c, index + 1)) {
+    next(c);
+  }
+  --plan.count;
+}
+
 // The human's moves as the key loop accepts them: the move check, and after it the larger-die
 // bear-off judge. The human could end the turn at any move (F9), but the engine always plays
 // on while a move exists: giving dice up does not pay often enough to weigh it every turn.
@@ -82,23 +108,12 @@ void HumanPlays(const GameState& g, uint8_t index, TurnPlan& plan, Out& out) {
     for (uint8_t row = 1; row <= kRows; ++row) {
       for (uint8_t col = 1; col <= kColumns; ++col) {
         if (g.PointOwner[row][col] != kHuman) continue;
-        GameState c = g;
-        c.FromRow = row;
-        c.FromCol = col;
-        c.DieValue = c.Dice[index];
-        c.BearingOff = false;
-        CheckMove(c);
+        GameState c = Tried(g, row, col, index);
         if (!c.MoveIsLegal || c.BearingOff) AllowLargerDieBearOff(c);
         if (!c.MoveIsLegal) continue;
         moved = true;
-        c.MoveIndex = index;
-        plan.moves[plan.count++] = {row, col};
-        if (!MoveChecker(c)) {
-          out.Add(plan, c, true);
-        } else if (out.FirstVisit(c, index + 1)) {
-          HumanPlays(c, index + 1, plan, out);
-        }
-        --plan.count;
+        PlayOn(c, index, plan, out,
+               [&](const GameState& next) { HumanPlays(next, index + 1, plan, out); });
       }
     }
   }
@@ -117,22 +132,11 @@ void ComputerPlays(const GameState& g, uint8_t index, bool swap_allowed, TurnPla
   for (uint8_t row = 1; row <= kRows; ++row) {
     for (uint8_t col = 1; col <= kColumns; ++col) {
       if (g.PointOwner[row][col] != kComputer) continue;
-      GameState c = g;
-      c.FromRow = row;
-      c.FromCol = col;
-      c.DieValue = c.Dice[index];
-      c.BearingOff = false;
-      CheckMove(c);
+      GameState c = Tried(g, row, col, index);
       if (!c.MoveIsLegal) continue;
       moved = true;
-      c.MoveIndex = index;
-      plan.moves[plan.count++] = {row, col};
-      if (!MoveChecker(c)) {
-        out.Add(plan, c, true);
-      } else if (out.FirstVisit(c, index + 1)) {
-        ComputerPlays(c, index + 1, false, plan, out);
-      }
-      --plan.count;
+      PlayOn(c, index, plan, out,
+             [&](const GameState& next) { ComputerPlays(next, index + 1, false, plan, out); });
     }
   }
   if (moved) return;
@@ -440,8 +444,7 @@ std::optional<double> ExpectedTwoAhead(const Candidate& c, BestEnd& ends, long l
 void SetComputerLevel(Level level) { g_level = level; }
 Level ComputerLevel() { return g_level; }
 
-bool PlayOriginalComputer(GameState& g, uint8_t die1, uint8_t die2) {
-  ++g.TurnNumber;
+void StartComputerTurn(GameState& g, uint8_t die1, uint8_t die2) {
   g.CurrentPlayer = kComputer;
   g.Opponent = kHuman;
   g.HeadMoveAllowed = true;
@@ -456,6 +459,11 @@ bool PlayOriginalComputer(GameState& g, uint8_t die1, uint8_t die2) {
   g.MovesThisTurn = g.IsDouble ? 4 : 2;
   if (g.IsDouble) g.Dice[3] = g.Dice[4] = die1;
   SetRoundWeights(g);
+}
+
+bool PlayOriginalComputer(GameState& g, uint8_t die1, uint8_t die2) {
+  ++g.TurnNumber;
+  StartComputerTurn(g, die1, die2);
   ModelHooks hooks;
   PlayComputerDice(g, true, hooks);
   return hooks.alive;

@@ -60,6 +60,10 @@ GameState OpeningPosition();
 // the key loop would accept the moves. False when the human bore off its last checker; a move
 // the rules refuse ends the turn there.
 bool PlayHumanPlan(GameState& g, uint8_t die1, uint8_t die2, const TurnPlan& plan);
+// Sets `g` up for the computer's turn with the roll (die1, die2) as drawn, the round number
+// already advanced: the roll as a crowded head adjusts it, dice, moves, head open, the round's
+// weights.
+void StartComputerTurn(GameState& g, uint8_t die1, uint8_t die2);
 // Sets `g` up for the human's turn with the roll (die1, die2): dice, moves, head open.
 void StartHumanTurn(GameState& g, uint8_t die1, uint8_t die2);
 
