@@ -156,9 +156,9 @@ TEST_F(EngineTest, EvaluationFavoursTheSideAboutToFinish) {
   };
   const Case cases[] = {
       // Two human checkers on the last point against the computer's fifteen on its head.
-      {"13h . . . . . . . . . . .", "15c . . . . . . . . . . 2h", true},
-      // The mirror: two computer checkers on its last point, the human's fifteen at home.
-      {"15h . . . . . . . . . . 2c", "13c . . . . . . . . . . .", false},
+      {". . . . . . . . . . . .", "15c . . . . . . . . . . 2h", true},
+      // The mirror: two computer checkers on its last point, the human's fifteen on its head.
+      {"15h . . . . . . . . . . 2c", ". . . . . . . . . . . .", false},
       // The human's checkers all home, the computer's still in its first quarter.
       {". . . . . . . . . . . .", "5c 2c 2c 2c 2c 2c 3h 3h 3h 2h 2h 2h", true},
   };
