@@ -323,9 +323,6 @@ class EvaluationCache {
   std::unordered_map<uint64_t, double> values_;
 };
 
-// The most plays looked at two ahead.
-constexpr std::size_t kDeepest = 8;
-
 // The human's chance after its play `c`, the original computer's 36 rolls weighed in.
 double ExpectedAfterReply(const Candidate& c, EvaluationCache& evaluate) {
   if (c.won) return 1.0;
@@ -553,7 +550,7 @@ TurnPlan PlanHumanTurn(const GameState& g, bool keep_order, double* chance) {
     static thread_local BestEnd ends;
     ends.nodes = 0;
     std::vector<std::pair<double, std::size_t>> deeper;
-    for (std::size_t k = 0; k < ranked.size() && k < kDeepest; ++k) {
+    for (std::size_t k = 0; k < ranked.size() && k < g_depth.widest; ++k) {
       if (ranked[k].first < ranked[0].first - g_depth.margin) break;
       const std::optional<double> value =
           ExpectedTwoAhead(candidates[ranked[k].second], ends, g_depth.budget);

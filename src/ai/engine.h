@@ -5,6 +5,7 @@
 // bear-off judges and the move itself, on copies of the record), for either side.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -134,9 +135,10 @@ void UseWeights(const Weights* w);
 // far as `budget` (positions met on the way) allows, and only those within `margin` of the
 // best one's chance. The tuner lowers them to play faster.
 struct SearchDepth {
-  int ply = 2;
+  int ply = 1;
   long budget = 60000;
   double margin = 0.08;
+  std::size_t widest = 8;  // the most plays looked at two ahead
   bool paired = true;  // two ahead, the computer's rolls a-b and b-a weighed as one
 };
 void SetSearchDepth(SearchDepth depth);

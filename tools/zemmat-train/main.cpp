@@ -41,6 +41,7 @@ constexpr const char* kUsage =
     "  --ply P      how far the engine looks while tuning: 0, 1 or 2 (1)\n"
     "  --budget B   the look two ahead's budget in positions (the game's)\n"
     "  --margin M   the look two ahead's margin (the game's)\n"
+    "  --widest W   the most plays looked at two ahead (the game's)\n"
     "  --both-orders  the look two ahead weighs the computer's a-b and b-a apart, not as one\n"
     "  --passes N   passes over the weights (3)\n"
     "  --step X     the first step, a share of each weight (0.3)\n"
@@ -321,6 +322,8 @@ int main(int argc, char** argv) {
       lambda = std::stof(argv[++i]);
     } else if (a == "--budget" && has_value) {
       depth.budget = std::stol(argv[++i]);
+    } else if (a == "--widest" && has_value) {
+      depth.widest = std::stoul(argv[++i]);
     } else if (a == "--both-orders") {
       depth.paired = false;
     } else if (a == "--margin" && has_value) {
