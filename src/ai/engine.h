@@ -139,7 +139,7 @@ struct SearchDepth {
   long budget = 60000;
   double margin = 0.08;
   std::size_t widest = 8;  // the most plays looked at two ahead
-  bool paired = true;  // two ahead, the computer's rolls a-b and b-a weighed as one
+  bool paired = true;      // two ahead, the computer's rolls a-b and b-a weighed as one
 };
 void SetSearchDepth(SearchDepth depth);
 
