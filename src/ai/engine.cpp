@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "ai/computer_dice.h"
@@ -18,6 +16,7 @@ namespace {
 Level g_level = Level::kOriginal;
 const engine::Weights* g_weights = nullptr;
 const engine::Net* g_net = nullptr;
+unsigned g_generation = 1;  // changes with the weights, for the remembered evaluations
 engine::SearchDepth g_depth;
 
 // A turn played out on a copy of the record, and where it ends.
@@ -54,22 +53,56 @@ uint64_t PositionKey(const GameState& g, uint8_t depth) {
   return h;
 }
 
+// The positions met by one turn's plays, by key: open addressing in a table kept at most half
+// full, a key of 0 marking an empty slot. Smaller in the page than the standard hash set.
+class KeySet {
+ public:
+  // True when `key` is new.
+  bool Insert(uint64_t key) {
+    key |= key == 0;
+    if (2 * (used_ + 1) > keys_.size()) Grow();
+    const std::size_t mask = keys_.size() - 1;
+    for (std::size_t i = Slot(key);; i = (i + 1) & mask) {
+      if (keys_[i] == key) return false;
+      if (keys_[i] == 0) {
+        keys_[i] = key;
+        ++used_;
+        return true;
+      }
+    }
+  }
+
+ private:
+  std::size_t Slot(uint64_t key) const {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - bits_));
+  }
+  void Grow() {
+    std::vector<uint64_t> keys(std::size_t{1} << ++bits_);
+    keys.swap(keys_);
+    used_ = 0;
+    for (const uint64_t key : keys) {
+      if (key != 0) Insert(key);
+    }
+  }
+  std::vector<uint64_t> keys_;
+  std::size_t used_ = 0;
+  int bits_ = 5;
+};
+
 // Collects the distinct ends of the plays of one turn.
 class Plays {
  public:
   // True the first time a position is reached before the play of die `index`.
-  bool FirstVisit(const GameState& g, uint8_t index) {
-    return seen_.insert(PositionKey(g, index)).second;
-  }
+  bool FirstVisit(const GameState& g, uint8_t index) { return seen_.Insert(PositionKey(g, index)); }
   void Add(const TurnPlan& plan, const GameState& g, bool won) {
-    if (!ends_.insert(PositionKey(g, 0) ^ won).second) return;
+    if (!ends_.Insert(PositionKey(g, 0) ^ won)) return;
     list.push_back({plan, g, won});
   }
   std::vector<Candidate> list;
 
  private:
-  std::unordered_set<uint64_t> seen_;
-  std::unordered_set<uint64_t> ends_;
+  KeySet seen_;
+  KeySet ends_;
 };
 
 // A move of the die of `index` from (row, col), on a copy of `g`, as the move check judges it.
@@ -310,21 +343,27 @@ uint64_t EvaluationKey(const GameState& g) {
   return h * 1099511628211ULL;
 }
 
-// Evaluations of one search, since many replies meet in the same position.
-class EvaluationCache {
- public:
-  double operator()(const GameState& g) {
-    const auto [it, fresh] = values_.try_emplace(EvaluationKey(g), 0.0);
-    if (fresh) it->second = Evaluate(g);
-    return it->second;
+// Evaluate, human to roll, remembered: many replies of a search meet in the same position.
+// Each slot keeps the last position that fell into it, until the weights change.
+double CachedEvaluate(const GameState& g) {
+  struct Slot {
+    uint64_t key = 0;
+    double value = 0;
+  };
+  static thread_local std::array<Slot, 4096> slots;
+  static thread_local unsigned generation = 0;
+  if (generation != g_generation) {
+    slots.fill({});
+    generation = g_generation;
   }
-
- private:
-  std::unordered_map<uint64_t, double> values_;
-};
+  const uint64_t key = EvaluationKey(g) | 1;
+  Slot& slot = slots[(key * 0x9E3779B97F4A7C15ULL) >> 52];
+  if (slot.key != key) slot = {key, Evaluate(g)};
+  return slot.value;
+}
 
 // The human's chance after its play `c`, the original computer's 36 rolls weighed in.
-double ExpectedAfterReply(const Candidate& c, EvaluationCache& evaluate) {
+double ExpectedAfterReply(const Candidate& c) {
   if (c.won) return 1.0;
   std::array<Roll, 36> rolls;
   const int n = ComputerRolls(c.after, rolls);
@@ -332,7 +371,7 @@ double ExpectedAfterReply(const Candidate& c, EvaluationCache& evaluate) {
   for (int i = 0; i < n; ++i) {
     GameState reply = c.after;
     if (PlayOriginalComputer(reply, rolls[i].die1, rolls[i].die2)) {
-      sum += rolls[i].weight * evaluate(reply);
+      sum += rolls[i].weight * CachedEvaluate(reply);
     }
   }
   return sum / 36.0;
@@ -516,9 +555,8 @@ TurnPlan PlanHumanTurn(const GameState& g, bool keep_order, double* chance) {
     if (chance) *chance = 1.0;
     return c.plan;
   }
-  EvaluationCache evaluate;
   if (candidates.empty()) {
-    if (chance) *chance = ExpectedAfterReply({TurnPlan{}, g, false}, evaluate);
+    if (chance) *chance = ExpectedAfterReply({TurnPlan{}, g, false});
     return {};
   }
   // Each play's value, and its place in the list, best first; among equal values the longer
@@ -532,7 +570,7 @@ TurnPlan PlanHumanTurn(const GameState& g, bool keep_order, double* chance) {
     } else if (g_depth.ply == 0) {
       value = c.won ? 1.0 : Evaluate(c.after, false);
     } else {
-      value = ExpectedAfterReply(c, evaluate);
+      value = ExpectedAfterReply(c);
     }
     ranked.push_back({value, i});
   }
@@ -643,8 +681,14 @@ double NetValue(const Net& net, const NetInputs& x, float* hidden) {
   return 1.0 / (1.0 + std::exp(-static_cast<double>(out)));
 }
 
-void UseNet(const Net* net) { g_net = net; }
-void UseWeights(const Weights* w) { g_weights = w; }
+void UseNet(const Net* net) {
+  g_net = net;
+  ++g_generation;
+}
+void UseWeights(const Weights* w) {
+  g_weights = w;
+  ++g_generation;
+}
 void SetSearchDepth(SearchDepth depth) { g_depth = depth; }
 
 }  // namespace engine

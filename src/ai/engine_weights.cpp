@@ -250,20 +250,20 @@ constexpr float kHand = 0.0828544572f;
 }  // namespace
 
 const Net& ShippedNet() {
-  static const Net net = [] {
-    Net n;
+  static Net net;
+  static const bool filled = [] {
     for (int k = 0; k < kNetInputs; ++k) {
-      for (int h = 0; h < kNetHidden; ++h) n.in[k][h] = kIn[k][h] * kInStep[h];
+      for (int h = 0; h < kNetHidden; ++h) net.in[k][h] = kIn[k][h] * kInStep[h];
     }
     for (int h = 0; h < kNetHidden; ++h) {
-      n.bias[h] = kBias[h];
-      n.out[h] = kOut[h];
+      net.bias[h] = kBias[h];
+      net.out[h] = kOut[h];
     }
-    n.out_bias = kOutBias;
-    n.hand = kHand;
-    return n;
+    net.out_bias = kOutBias;
+    net.hand = kHand;
+    return true;
   }();
-  return net;
+  return filled ? net : net;
 }
 
 }  // namespace zm::engine

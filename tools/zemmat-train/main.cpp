@@ -220,21 +220,23 @@ bool Write(const Weights& w, const zm::engine::Net& net, const std::string& path
       << "\n};\nconstexpr float kOut[kNetHidden] = {" << Floats(net.out.data(), kNetHidden)
       << "\n};\nconstexpr float kOutBias = " << Literal(net.out_bias)
       << ";\nconstexpr float kHand = " << Literal(net.hand) << ";\n\n}  // namespace\n\n";
+  // Filled in at the first call, not by the compiler: folded into the program, the network
+  // would take four times the table's room in the page.
   out << "const Net& ShippedNet() {\n"
-         "  static const Net net = [] {\n"
-         "    Net n;\n"
+         "  static Net net;\n"
+         "  static const bool filled = [] {\n"
          "    for (int k = 0; k < kNetInputs; ++k) {\n"
-         "      for (int h = 0; h < kNetHidden; ++h) n.in[k][h] = kIn[k][h] * kInStep[h];\n"
+         "      for (int h = 0; h < kNetHidden; ++h) net.in[k][h] = kIn[k][h] * kInStep[h];\n"
          "    }\n"
          "    for (int h = 0; h < kNetHidden; ++h) {\n"
-         "      n.bias[h] = kBias[h];\n"
-         "      n.out[h] = kOut[h];\n"
+         "      net.bias[h] = kBias[h];\n"
+         "      net.out[h] = kOut[h];\n"
          "    }\n"
-         "    n.out_bias = kOutBias;\n"
-         "    n.hand = kHand;\n"
-         "    return n;\n"
+         "    net.out_bias = kOutBias;\n"
+         "    net.hand = kHand;\n"
+         "    return true;\n"
          "  }();\n"
-         "  return net;\n"
+         "  return filled ? net : net;\n"
          "}\n\n}  // namespace zm::engine\n";
   return static_cast<bool>(out);
 }
@@ -274,6 +276,7 @@ void TeachNet(zm::engine::Net& net, int batches, int batch, int threads, uint64_
       ++played;
     }
     frozen = net;
+    zm::engine::UseNet(&frozen);  // anything remembered of the old one is void
     if ((b + 1) % 50 == 0 || b + 1 == batches) {
       char what[64];
       std::snprintf(what, sizeof what, "batches %d..%d", b + 2 - std::min(b + 1, 50), b + 1);
