@@ -133,7 +133,8 @@ void UseWeights(const Weights* w);
 // How far the human's search looks: 0, the evaluation of each play's end; 1, the original
 // computer's replies weighed in; 2, the human's next roll as well, on the best few plays, as
 // far as `budget` (positions met on the way) allows, and only those within `margin` of the
-// best one's chance. The tuner lowers them to play faster.
+// best one's chance. The game looks one ply ahead: with the learned evaluation, two won little
+// more at ten times the time. The trainer sets its own.
 struct SearchDepth {
   int ply = 1;
   long budget = 60000;
