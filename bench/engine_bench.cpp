@@ -51,12 +51,7 @@ int main(int argc, char** argv) {
       // The strong computer's plan for this roll, on a copy set up as its turn sets it up.
       zm::GameState c = g;
       ++c.TurnNumber;
-      c.CurrentPlayer = zm::kComputer;
-      c.Opponent = zm::kHuman;
-      c.HeadMoveAllowed = true;
-      c.Dice = {0, c1, c2, c1, c1};
-      c.IsDouble = c1 == c2;
-      c.MovesThisTurn = c.IsDouble ? 4 : 2;
+      zm::StartComputerTurn(c, c1, c2);
       computer.Add(Timed([&] { zm::PlanComputerTurn(c); }));
       if (!zm::PlayOriginalComputer(g, c1, c2)) break;
 

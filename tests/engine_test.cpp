@@ -41,17 +41,7 @@ std::string Source(const TurnPlan::Move& m) {
 // The computer's plan as its turn will make it: the record as ComputerTurn leaves it after the
 // roll and the weights of the round.
 TurnPlan ComputerPlanFor(GameState g, uint8_t die1, uint8_t die2) {
-  g.CurrentPlayer = kComputer;
-  g.Opponent = kHuman;
-  g.HeadMoveAllowed = true;
-  if (g.PointCount[2][1] >= 10) {
-    die1 = MinByte(die1, die2);
-    die2 = MaxByte(die1, die2);
-  }
-  g.Dice = {0, die1, die2, die1, die1};
-  g.IsDouble = die1 == die2;
-  g.MovesThisTurn = g.IsDouble ? 4 : 2;
-  SetRoundWeights(g);
+  StartComputerTurn(g, die1, die2);
   return PlanComputerTurn(g);
 }
 
@@ -153,6 +143,33 @@ TEST_F(EngineTest, TakesTheWinWhenOnePlayBearsOffTheLastCheckers) {
     const TurnPlan plan = PlanHumanTurn(Game);
     GameState after = Game;
     EXPECT_FALSE(PlayHumanPlan(after, die1, die2, plan)) << int(die1) << int(die2);
+  }
+}
+
+// The learned evaluation keeps its bearings where the outcome is all but settled, for either
+// side, whoever rolls: a sign or side mixed up in its inputs would turn these round.
+TEST_F(EngineTest, EvaluationFavoursTheSideAboutToFinish) {
+  struct Case {
+    const char* row1;
+    const char* row2;
+    bool human_ahead;
+  };
+  const Case cases[] = {
+      // Two human checkers on the last point against the computer's fifteen on its head.
+      {". . . . . . . . . . . .", "15c . . . . . . . . . . 2h", true},
+      // The mirror: two computer checkers on its last point, the human's fifteen on its head.
+      {"15h . . . . . . . . . . 2c", ". . . . . . . . . . . .", false},
+      // The human's checkers all home, the computer's still in its first quarter.
+      {". . . . . . . . . . . .", "5c 2c 2c 2c 2c 2c 3h 3h 3h 2h 2h 2h", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.row1) + " / " + c.row2);
+    Position(c.row1, c.row2, 30);
+    const double human_to_roll = HumanWinChance(Game);
+    EXPECT_GT(human_to_roll, 0.0);
+    EXPECT_LT(human_to_roll, 1.0);
+    EXPECT_EQ(human_to_roll > 0.9, c.human_ahead) << human_to_roll;
+    EXPECT_EQ(human_to_roll < 0.1, !c.human_ahead) << human_to_roll;
   }
 }
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "ai/computer_dice.h"
@@ -17,6 +15,8 @@ namespace {
 
 Level g_level = Level::kOriginal;
 const engine::Weights* g_weights = nullptr;
+const engine::Net* g_net = nullptr;
+unsigned g_generation = 1;  // changes with the weights, for the remembered evaluations
 engine::SearchDepth g_depth;
 
 // A turn played out on a copy of the record, and where it ends.
@@ -53,23 +53,83 @@ uint64_t PositionKey(const GameState& g, uint8_t depth) {
   return h;
 }
 
+// The positions met by one turn's plays, by key: open addressing in a table kept at most half
+// full, a key of 0 marking an empty slot. Smaller in the page than the standard hash set.
+class KeySet {
+ public:
+  // True when `key` is new.
+  bool Insert(uint64_t key) {
+    key |= key == 0;
+    if (2 * (used_ + 1) > keys_.size()) Grow();
+    const std::size_t mask = keys_.size() - 1;
+    for (std::size_t i = Slot(key);; i = (i + 1) & mask) {
+      if (keys_[i] == key) return false;
+      if (keys_[i] == 0) {
+        keys_[i] = key;
+        ++used_;
+        return true;
+      }
+    }
+  }
+
+ private:
+  std::size_t Slot(uint64_t key) const {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - bits_));
+  }
+  void Grow() {
+    std::vector<uint64_t> keys(std::size_t{1} << ++bits_);
+    keys.swap(keys_);
+    used_ = 0;
+    for (const uint64_t key : keys) {
+      if (key != 0) Insert(key);
+    }
+  }
+  std::vector<uint64_t> keys_;
+  std::size_t used_ = 0;
+  int bits_ = 5;
+};
+
 // Collects the distinct ends of the plays of one turn.
 class Plays {
  public:
   // True the first time a position is reached before the play of die `index`.
-  bool FirstVisit(const GameState& g, uint8_t index) {
-    return seen_.insert(PositionKey(g, index)).second;
-  }
+  bool FirstVisit(const GameState& g, uint8_t index) { return seen_.Insert(PositionKey(g, index)); }
   void Add(const TurnPlan& plan, const GameState& g, bool won) {
-    if (!ends_.insert(PositionKey(g, 0) ^ won).second) return;
+    if (!ends_.Insert(PositionKey(g, 0) ^ won)) return;
     list.push_back({plan, g, won});
   }
   std::vector<Candidate> list;
 
  private:
-  std::unordered_set<uint64_t> seen_;
-  std::unordered_set<uint64_t> ends_;
+  KeySet seen_;
+  KeySet ends_;
 };
+
+// A move of the die of `index` from (row, col), on a copy of `g`, as the move check judges it.
+GameState Tried(const GameState& g, uint8_t row, uint8_t col, uint8_t index) {
+  GameState c = g;
+  c.FromRow = row;
+  c.FromCol = col;
+  c.DieValue = c.Dice[index];
+  c.BearingOff = false;
+  CheckMove(c);
+  return c;
+}
+
+// Carries out the accepted move `c` of the die of `index`, its source in the plan meanwhile,
+// and goes on with `next` from where it leaves the board, unless that ends the game or was met
+// before.
+template <typename Out, typename Next>
+void PlayOn(GameState& c, uint8_t index, TurnPlan& plan, Out& out, Next&& next) {
+  c.MoveIndex = index;
+  plan.moves[plan.count++] = {c.FromRow, c.FromCol};
+  if (!MoveChecker(c)) {
+    out.Add(plan, c, true);
+  } else if (out.FirstVisit(c, index + 1)) {
+    next(c);
+  }
+  --plan.count;
+}
 
 // The human's moves as the key loop accepts them: the move check, and after it the larger-die
 // bear-off judge. The human could end the turn at any move (F9), but the engine always plays
@@ -81,23 +141,12 @@ void HumanPlays(const GameState& g, uint8_t index, TurnPlan& plan, Out& out) {
     for (uint8_t row = 1; row <= kRows; ++row) {
       for (uint8_t col = 1; col <= kColumns; ++col) {
         if (g.PointOwner[row][col] != kHuman) continue;
-        GameState c = g;
-        c.FromRow = row;
-        c.FromCol = col;
-        c.DieValue = c.Dice[index];
-        c.BearingOff = false;
-        CheckMove(c);
+        GameState c = Tried(g, row, col, index);
         if (!c.MoveIsLegal || c.BearingOff) AllowLargerDieBearOff(c);
         if (!c.MoveIsLegal) continue;
         moved = true;
-        c.MoveIndex = index;
-        plan.moves[plan.count++] = {row, col};
-        if (!MoveChecker(c)) {
-          out.Add(plan, c, true);
-        } else if (out.FirstVisit(c, index + 1)) {
-          HumanPlays(c, index + 1, plan, out);
-        }
-        --plan.count;
+        PlayOn(c, index, plan, out,
+               [&](const GameState& next) { HumanPlays(next, index + 1, plan, out); });
       }
     }
   }
@@ -116,22 +165,11 @@ void ComputerPlays(const GameState& g, uint8_t index, bool swap_allowed, TurnPla
   for (uint8_t row = 1; row <= kRows; ++row) {
     for (uint8_t col = 1; col <= kColumns; ++col) {
       if (g.PointOwner[row][col] != kComputer) continue;
-      GameState c = g;
-      c.FromRow = row;
-      c.FromCol = col;
-      c.DieValue = c.Dice[index];
-      c.BearingOff = false;
-      CheckMove(c);
+      GameState c = Tried(g, row, col, index);
       if (!c.MoveIsLegal) continue;
       moved = true;
-      c.MoveIndex = index;
-      plan.moves[plan.count++] = {row, col};
-      if (!MoveChecker(c)) {
-        out.Add(plan, c, true);
-      } else if (out.FirstVisit(c, index + 1)) {
-        ComputerPlays(c, index + 1, false, plan, out);
-      }
-      --plan.count;
+      PlayOn(c, index, plan, out,
+             [&](const GameState& next) { ComputerPlays(next, index + 1, false, plan, out); });
     }
   }
   if (moved) return;
@@ -271,16 +309,23 @@ double Shape(const Route& r, uint8_t side, const engine::Weights& w) {
 
 const engine::Weights& CurrentWeights() { return g_weights ? *g_weights : engine::TunedWeights(); }
 
-// The human's chance to win, with `human_to_roll` or the computer to roll.
-double Evaluate(const GameState& g, bool human_to_roll) {
+// The hand evaluation's log-odds of the human's win, with `human_to_roll` or the computer to
+// roll.
+float HandLogit(const Route& r, bool human_to_roll) {
   const engine::Weights& w = CurrentWeights();
-  const Route r = RouteOf(g);
   double score = r.pips[kComputer] - r.pips[kHuman];
   score += Shape(r, kHuman, w) - Shape(r, kComputer, w);
   if (r.at[kComputer][1] >= 10) score -= w[engine::kCrowdedHead];
   score += human_to_roll ? w[engine::kTempo] : -w[engine::kTempo];
   const double scale = w[engine::kScale] * std::sqrt(r.pips[kHuman] + r.pips[kComputer] + 4.0);
-  return 1.0 / (1.0 + std::exp(-score / scale));
+  return static_cast<float>(score / scale);
+}
+
+const engine::Net& CurrentNet() { return g_net ? *g_net : engine::ShippedNet(); }
+
+// The human's chance to win, with `human_to_roll` or the computer to roll.
+double Evaluate(const GameState& g, bool human_to_roll) {
+  return engine::NetValue(CurrentNet(), engine::InputsOf(g, human_to_roll));
 }
 double Evaluate(const GameState& g) { return Evaluate(g, true); }
 
@@ -298,24 +343,27 @@ uint64_t EvaluationKey(const GameState& g) {
   return h * 1099511628211ULL;
 }
 
-// Evaluations of one search, since many replies meet in the same position.
-class EvaluationCache {
- public:
-  double operator()(const GameState& g) {
-    const auto [it, fresh] = values_.try_emplace(EvaluationKey(g), 0.0);
-    if (fresh) it->second = Evaluate(g);
-    return it->second;
+// Evaluate, human to roll, remembered: many replies of a search meet in the same position.
+// Each slot keeps the last position that fell into it, until the weights change.
+double CachedEvaluate(const GameState& g) {
+  struct Slot {
+    uint64_t key = 0;
+    double value = 0;
+  };
+  static thread_local std::array<Slot, 4096> slots;
+  static thread_local unsigned generation = 0;
+  if (generation != g_generation) {
+    slots.fill({});
+    generation = g_generation;
   }
-
- private:
-  std::unordered_map<uint64_t, double> values_;
-};
-
-// The most plays looked at two ahead.
-constexpr std::size_t kDeepest = 8;
+  const uint64_t key = EvaluationKey(g) | 1;
+  Slot& slot = slots[(key * 0x9E3779B97F4A7C15ULL) >> 52];
+  if (slot.key != key) slot = {key, Evaluate(g)};
+  return slot.value;
+}
 
 // The human's chance after its play `c`, the original computer's 36 rolls weighed in.
-double ExpectedAfterReply(const Candidate& c, EvaluationCache& evaluate) {
+double ExpectedAfterReply(const Candidate& c) {
   if (c.won) return 1.0;
   std::array<Roll, 36> rolls;
   const int n = ComputerRolls(c.after, rolls);
@@ -323,7 +371,7 @@ double ExpectedAfterReply(const Candidate& c, EvaluationCache& evaluate) {
   for (int i = 0; i < n; ++i) {
     GameState reply = c.after;
     if (PlayOriginalComputer(reply, rolls[i].die1, rolls[i].die2)) {
-      sum += rolls[i].weight * evaluate(reply);
+      sum += rolls[i].weight * CachedEvaluate(reply);
     }
   }
   return sum / 36.0;
@@ -432,8 +480,7 @@ std::optional<double> ExpectedTwoAhead(const Candidate& c, BestEnd& ends, long l
 void SetComputerLevel(Level level) { g_level = level; }
 Level ComputerLevel() { return g_level; }
 
-bool PlayOriginalComputer(GameState& g, uint8_t die1, uint8_t die2) {
-  ++g.TurnNumber;
+void StartComputerTurn(GameState& g, uint8_t die1, uint8_t die2) {
   g.CurrentPlayer = kComputer;
   g.Opponent = kHuman;
   g.HeadMoveAllowed = true;
@@ -448,6 +495,11 @@ bool PlayOriginalComputer(GameState& g, uint8_t die1, uint8_t die2) {
   g.MovesThisTurn = g.IsDouble ? 4 : 2;
   if (g.IsDouble) g.Dice[3] = g.Dice[4] = die1;
   SetRoundWeights(g);
+}
+
+bool PlayOriginalComputer(GameState& g, uint8_t die1, uint8_t die2) {
+  ++g.TurnNumber;
+  StartComputerTurn(g, die1, die2);
   ModelHooks hooks;
   PlayComputerDice(g, true, hooks);
   return hooks.alive;
@@ -503,9 +555,8 @@ TurnPlan PlanHumanTurn(const GameState& g, bool keep_order, double* chance) {
     if (chance) *chance = 1.0;
     return c.plan;
   }
-  EvaluationCache evaluate;
   if (candidates.empty()) {
-    if (chance) *chance = ExpectedAfterReply({TurnPlan{}, g, false}, evaluate);
+    if (chance) *chance = ExpectedAfterReply({TurnPlan{}, g, false});
     return {};
   }
   // Each play's value, and its place in the list, best first; among equal values the longer
@@ -519,7 +570,7 @@ TurnPlan PlanHumanTurn(const GameState& g, bool keep_order, double* chance) {
     } else if (g_depth.ply == 0) {
       value = c.won ? 1.0 : Evaluate(c.after, false);
     } else {
-      value = ExpectedAfterReply(c, evaluate);
+      value = ExpectedAfterReply(c);
     }
     ranked.push_back({value, i});
   }
@@ -537,7 +588,7 @@ TurnPlan PlanHumanTurn(const GameState& g, bool keep_order, double* chance) {
     static thread_local BestEnd ends;
     ends.nodes = 0;
     std::vector<std::pair<double, std::size_t>> deeper;
-    for (std::size_t k = 0; k < ranked.size() && k < kDeepest; ++k) {
+    for (std::size_t k = 0; k < ranked.size() && k < g_depth.widest; ++k) {
       if (ranked[k].first < ranked[0].first - g_depth.margin) break;
       const std::optional<double> value =
           ExpectedTwoAhead(candidates[ranked[k].second], ends, g_depth.budget);
@@ -583,7 +634,61 @@ std::optional<std::pair<uint8_t, uint8_t>> HintPoint(const GameState& g) {
 
 namespace engine {
 
-void UseWeights(const Weights* w) { g_weights = w; }
+NetInputs InputsOf(const GameState& g, bool human_to_roll) {
+  const Route r = RouteOf(g);
+  NetInputs x;
+  x.hand = HandLogit(r, human_to_roll);
+  auto add = [&x](int index, float value) {
+    x.index[x.count] = static_cast<uint16_t>(index);
+    x.value[x.count++] = value;
+  };
+  for (int side = 0; side < 2; ++side) {
+    const auto& at = r.at[side + 1];
+    for (int step = 1; step <= 24; ++step) {
+      const int n = at[step];
+      if (n == 0) continue;
+      const int base = (side * 24 + step - 1) * kStepInputs;
+      add(base, 1);
+      if (n >= 2) add(base + 1, 1);
+      if (n >= 3) add(base + 2, 1);
+      if (n >= 4) add(base + 3, (n - 3) / 4.0f);
+    }
+  }
+  constexpr int kExtra = 2 * 24 * kStepInputs;
+  for (uint8_t side = 1; side <= 2; ++side) {
+    if (g.Remaining[side] < kCheckers)
+      add(kExtra + side - 1, (kCheckers - g.Remaining[side]) / 15.0f);
+  }
+  if (r.at[kComputer][1] >= 10) add(kExtra + 2, 1);
+  if (human_to_roll) add(kExtra + 3, 1);
+  if (g.TurnNumber >= 15) add(kExtra + 4, 1);
+  return x;
+}
+
+double NetValue(const Net& net, const NetInputs& x, float* hidden) {
+  std::array<float, kNetHidden> sum = net.bias;
+  for (int k = 0; k < x.count; ++k) {
+    const auto& row = net.in[x.index[k]];
+    const float v = x.value[k];
+    for (int h = 0; h < kNetHidden; ++h) sum[h] += v * row[h];
+  }
+  float out = net.out_bias + net.hand * x.hand;
+  for (int h = 0; h < kNetHidden; ++h) {
+    const float y = 1.0f / (1.0f + std::exp(-sum[h]));
+    if (hidden) hidden[h] = y;
+    out += net.out[h] * y;
+  }
+  return 1.0 / (1.0 + std::exp(-static_cast<double>(out)));
+}
+
+void UseNet(const Net* net) {
+  g_net = net;
+  ++g_generation;
+}
+void UseWeights(const Weights* w) {
+  g_weights = w;
+  ++g_generation;
+}
 void SetSearchDepth(SearchDepth depth) { g_depth = depth; }
 
 }  // namespace engine

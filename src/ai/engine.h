@@ -5,6 +5,7 @@
 // bear-off judges and the move itself, on copies of the record), for either side.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -60,6 +61,10 @@ GameState OpeningPosition();
 // the key loop would accept the moves. False when the human bore off its last checker; a move
 // the rules refuse ends the turn there.
 bool PlayHumanPlan(GameState& g, uint8_t die1, uint8_t die2, const TurnPlan& plan);
+// Sets `g` up for the computer's turn with the roll (die1, die2) as drawn, the round number
+// already advanced: the roll as a crowded head adjusts it, dice, moves, head open, the round's
+// weights.
+void StartComputerTurn(GameState& g, uint8_t die1, uint8_t die2);
 // Sets `g` up for the human's turn with the roll (die1, die2): dice, moves, head open.
 void StartHumanTurn(GameState& g, uint8_t die1, uint8_t die2);
 
@@ -90,20 +95,52 @@ inline constexpr std::array<const char*, kWeightCount> kWeightNames = {
     "HeadExcess", "PointsHeld", "TallStack", "Run2",        "Run3",    "Run4",  "Run5",
     "Run6",       "RunReach",   "Hindrance", "CrowdedHead", "Outside", "Tempo", "Scale"};
 
+// On top of the pip-unit evaluation, a small network learned by play against the original
+// computer: its inputs are each side's checkers on every step of its own route (one, two,
+// three and more), the checkers borne off, the crowded computer head, the side to roll and
+// whether the computer plays by its late-round weights; its hidden layer adds what the hand
+// terms miss to their log-odds, which reach the output directly.
+inline constexpr int kStepInputs = 4;  // per step of a route: 1, 2, 3 or more checkers
+inline constexpr int kNetInputs = 2 * 24 * kStepInputs + 5;
+inline constexpr int kNetHidden = 16;
+struct Net {
+  std::array<std::array<float, kNetHidden>, kNetInputs> in{};  // row by input, for sparse sums
+  std::array<float, kNetHidden> bias{};
+  std::array<float, kNetHidden> out{};
+  float out_bias = 0;
+  float hand = 1;  // the weight of the hand evaluation's log-odds
+};
+// The non-zero inputs of one position, and the hand evaluation's log-odds for it.
+struct NetInputs {
+  std::array<uint16_t, 128> index{};
+  std::array<float, 128> value{};
+  int count = 0;
+  float hand = 0;
+};
+NetInputs InputsOf(const GameState& g, bool human_to_roll);
+// The human's chance to win; `hidden`, when given, receives the hidden layer's outputs.
+double NetValue(const Net& net, const NetInputs& x, float* hidden = nullptr);
+
 // The shipped weights.
 const Weights& TunedWeights();
+// The shipped network, as the game reads its table.
+const Net& ShippedNet();
+// Use `net` instead of the shipped one (the trainer); nullptr: the shipped one again.
+void UseNet(const Net* net);
 // Use `w` instead of the shipped weights (the tuner); nullptr: the shipped ones again.
 void UseWeights(const Weights* w);
 
 // How far the human's search looks: 0, the evaluation of each play's end; 1, the original
 // computer's replies weighed in; 2, the human's next roll as well, on the best few plays, as
 // far as `budget` (positions met on the way) allows, and only those within `margin` of the
-// best one's chance. The tuner lowers them to play faster.
+// best one's chance. The game looks one ply ahead: with the learned evaluation, two won little
+// more at ten times the time. The trainer sets its own.
 struct SearchDepth {
-  int ply = 2;
+  int ply = 1;
   long budget = 60000;
   double margin = 0.08;
-  bool paired = true;  // two ahead, the computer's rolls a-b and b-a weighed as one
+  std::size_t widest = 8;  // the most plays looked at two ahead
+  bool paired = true;      // two ahead, the computer's rolls a-b and b-a weighed as one
 };
 void SetSearchDepth(SearchDepth depth);
 

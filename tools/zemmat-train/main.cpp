@@ -1,12 +1,17 @@
-// zemmat-train: tunes the engine's evaluation weights by play against the original computer,
-// and writes them out as the source file the game is built with.
+// zemmat-train: learns the engine's evaluation by play against the original computer, and
+// writes it out as the source file the game is built with.
 //
 // The engine plays the human's side, the original computer the other, on games whose dice
 // come from the trainer's own generator, seeded from --seed: they share nothing with the seeds
-// the runner plays, and every trial plays the same dice, so two sets of weights differ only by
-// their moves. The search goes one weight at a time, tries it a step up and a step down, and
-// keeps a change only when it wins more of those games; a pass that keeps nothing halves the
-// step. Given the same options, a run finds the same weights on any machine and thread count.
+// the runner plays.
+//
+// --net teaches the network by temporal differences: batches of games are played with the
+// network as it stood at the batch's start, each game's positions then move it, one game after
+// the other in their order, towards the chance the positions after them show (TD(lambda)),
+// the last towards the game's outcome. Otherwise the hand weights are tuned one at a time: a
+// step up and a step down, kept only when it wins more of the same games; a pass that keeps
+// nothing halves the step. Given the same options, either finds the same table on any thread
+// count.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -28,6 +33,7 @@ using zm::engine::Weights;
 constexpr const char* kUsage =
     "usage: zemmat-train [--games G] [--threads T] [--seed S] [--ply P] [--budget B]\n"
     "                    [--margin M] [--both-orders] [--passes N] [--step X] [--measure]\n"
+    "                    [--net] [--batches N] [--batch B] [--rate A] [--lambda L]\n"
     "                    [--out FILE]\n"
     "  --games G    games per trial (2000)\n"
     "  --threads T  threads that play (4)\n"
@@ -35,10 +41,17 @@ constexpr const char* kUsage =
     "  --ply P      how far the engine looks while tuning: 0, 1 or 2 (1)\n"
     "  --budget B   the look two ahead's budget in positions (the game's)\n"
     "  --margin M   the look two ahead's margin (the game's)\n"
+    "  --widest W   the most plays looked at two ahead (the game's)\n"
     "  --both-orders  the look two ahead weighs the computer's a-b and b-a apart, not as one\n"
     "  --passes N   passes over the weights (3)\n"
     "  --step X     the first step, a share of each weight (0.3)\n"
     "  --measure    only play the shipped weights and print the win rate\n"
+    "  --net        teach the network afresh instead, on top of the hand weights (plays at\n"
+    "               --ply 0 unless told)\n"
+    "  --batches N  batches of games to learn from (1000)\n"
+    "  --batch B    games per batch (64)\n"
+    "  --rate A     the learning rate (0.02); the last third learns at half of it\n"
+    "  --lambda L   how far back each outcome reaches (0.7)\n"
     "  --out FILE   the source file to write (src/ai/engine_weights.cpp), after every change\n";
 
 bool HumanWins(uint64_t seed) {
@@ -77,10 +90,112 @@ void Report(const char* what, int wins, int games) {
   std::fflush(stdout);
 }
 
-bool Write(const Weights& w, const std::string& path) {
+// One game of the trainer, as the network sees it: every position after a move, the human's
+// chance in the end (1 a win, 0 a loss).
+struct Game {
+  std::vector<zm::engine::NetInputs> positions;
+  float outcome = 0;
+};
+
+Game PlayRecorded(uint64_t seed) {
+  std::mt19937_64 rng(seed);
+  auto die = [&rng] { return static_cast<uint8_t>(rng() % 6 + 1); };
+  zm::GameState g = zm::OpeningPosition();
+  Game game;
+  for (int round = 0; round < 400; ++round) {
+    const uint8_t c1 = die(), c2 = die();
+    if (!zm::PlayOriginalComputer(g, c1, c2)) return game;
+    game.positions.push_back(zm::engine::InputsOf(g, true));
+    const uint8_t h1 = die(), h2 = die();
+    zm::StartHumanTurn(g, h1, h2);
+    const zm::TurnPlan plan = zm::PlanHumanTurn(g);
+    if (!zm::PlayHumanPlan(g, h1, h2, plan)) {
+      game.outcome = 1;
+      return game;
+    }
+    game.positions.push_back(zm::engine::InputsOf(g, false));
+  }
+  game.outcome = 0.5f;  // never ends: neither side's
+  return game;
+}
+
+// Moves `net` along one game: each position towards its lambda-return.
+void Learn(zm::engine::Net& net, const Game& game, float rate, float lambda) {
+  using zm::engine::kNetHidden;
+  const std::size_t n = game.positions.size();
+  std::vector<float> target(n);
+  float next = game.outcome;
+  for (std::size_t t = n; t-- > 0;) {
+    target[t] = next;
+    const float value = static_cast<float>(zm::engine::NetValue(net, game.positions[t]));
+    next = (1 - lambda) * value + lambda * next;
+  }
+  for (std::size_t t = 0; t < n; ++t) {
+    const zm::engine::NetInputs& x = game.positions[t];
+    std::array<float, kNetHidden> hidden;
+    const float value = static_cast<float>(zm::engine::NetValue(net, x, hidden.data()));
+    const float delta = rate * (target[t] - value);  // the log-loss's slope at the output
+    for (int h = 0; h < kNetHidden; ++h) {
+      const float back = delta * net.out[h] * hidden[h] * (1 - hidden[h]);
+      net.out[h] += delta * hidden[h];
+      net.bias[h] += back;
+      for (int k = 0; k < x.count; ++k) net.in[x.index[k]][h] += back * x.value[k];
+    }
+    net.out_bias += delta;
+    net.hand += delta * x.hand;
+  }
+}
+
+// The network's inputs as the game's table keeps them: a byte per weight, in steps of one
+// scale per hidden unit.
+struct Table {
+  std::array<std::array<int8_t, zm::engine::kNetHidden>, zm::engine::kNetInputs> in{};
+  std::array<float, zm::engine::kNetHidden> scale{};
+};
+
+Table Quantise(const zm::engine::Net& net) {
+  Table t;
+  for (int h = 0; h < zm::engine::kNetHidden; ++h) {
+    float largest = 0;
+    for (const auto& row : net.in) largest = std::max(largest, std::abs(row[h]));
+    t.scale[h] = largest > 0 ? largest / 127 : 1;
+    for (int k = 0; k < zm::engine::kNetInputs; ++k) {
+      t.in[k][h] = static_cast<int8_t>(std::lround(net.in[k][h] / t.scale[h]));
+    }
+  }
+  return t;
+}
+
+// The network as the game will read it back from the table.
+zm::engine::Net Dequantised(const zm::engine::Net& net) {
+  const Table t = Quantise(net);
+  zm::engine::Net d = net;
+  for (int k = 0; k < zm::engine::kNetInputs; ++k) {
+    for (int h = 0; h < zm::engine::kNetHidden; ++h) d.in[k][h] = t.in[k][h] * t.scale[h];
+  }
+  return d;
+}
+
+std::string Literal(float v) {
+  char number[32];
+  std::snprintf(number, sizeof number, "%.9g", v);
+  std::string literal = number;
+  if (literal.find_first_of(".e") == std::string::npos) literal += ".0";
+  return literal + "f";
+}
+
+std::string Floats(const float* v, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += (i % 4 ? " " : "\n    ") + Literal(v[i]) + ",";
+  return s;
+}
+
+bool Write(const Weights& w, const zm::engine::Net& net, const std::string& path) {
+  using zm::engine::kNetHidden;
+  using zm::engine::kNetInputs;
   std::ofstream out(path);
   out << "// The engine's evaluation weights. Written by tools/zemmat-train (see its --help).\n"
-         "#include \"ai/engine.h\"\n\nnamespace zm::engine {\n\n"
+         "#include <cstdint>\n\n#include \"ai/engine.h\"\n\nnamespace zm::engine {\n\n"
          "const Weights& TunedWeights() {\n  static const Weights w = {\n";
   for (int k = 0; k < kWeightCount; ++k) {
     char number[32];
@@ -89,8 +204,87 @@ bool Write(const Weights& w, const std::string& path) {
     if (literal.find_first_of(".e") == std::string::npos) literal += ".0";
     out << "      " << literal << "f,  // " << zm::engine::kWeightNames[k] << "\n";
   }
-  out << "  };\n  return w;\n}\n\n}  // namespace zm::engine\n";
+  out << "  };\n  return w;\n}\n\nnamespace {\n\n";
+  const Table t = Quantise(net);
+  out << "// Input to hidden unit, by input, in steps of kInStep.\n"
+         "// clang-format off\n"
+         "constexpr int8_t kIn[kNetInputs][kNetHidden] = {\n";
+  for (int k = 0; k < kNetInputs; ++k) {
+    out << "    {";
+    for (int h = 0; h < kNetHidden; ++h) out << (h ? "," : "") << int{t.in[k][h]};
+    out << "},\n";
+  }
+  out << "};\n// clang-format on\n";
+  out << "constexpr float kInStep[kNetHidden] = {" << Floats(t.scale.data(), kNetHidden)
+      << "\n};\nconstexpr float kBias[kNetHidden] = {" << Floats(net.bias.data(), kNetHidden)
+      << "\n};\nconstexpr float kOut[kNetHidden] = {" << Floats(net.out.data(), kNetHidden)
+      << "\n};\nconstexpr float kOutBias = " << Literal(net.out_bias)
+      << ";\nconstexpr float kHand = " << Literal(net.hand) << ";\n\n}  // namespace\n\n";
+  // Filled in at the first call, not by the compiler: folded into the program, the network
+  // would take four times the table's room in the page.
+  out << "const Net& ShippedNet() {\n"
+         "  static Net net;\n"
+         "  static const bool filled = [] {\n"
+         "    for (int k = 0; k < kNetInputs; ++k) {\n"
+         "      for (int h = 0; h < kNetHidden; ++h) net.in[k][h] = kIn[k][h] * kInStep[h];\n"
+         "    }\n"
+         "    for (int h = 0; h < kNetHidden; ++h) {\n"
+         "      net.bias[h] = kBias[h];\n"
+         "      net.out[h] = kOut[h];\n"
+         "    }\n"
+         "    net.out_bias = kOutBias;\n"
+         "    net.hand = kHand;\n"
+         "    return true;\n"
+         "  }();\n"
+         "  return filled ? net : net;\n"
+         "}\n\n}  // namespace zm::engine\n";
   return static_cast<bool>(out);
+}
+
+// A deterministic start for the network: small weights from the trainer's own generator.
+zm::engine::Net FreshNet(uint64_t seed) {
+  std::mt19937_64 rng(seed ^ 0x5EED);
+  zm::engine::Net net;
+  for (auto& row : net.in) {
+    for (float& v : row) v = static_cast<float>((rng() >> 11) * 0x1.0p-53 - 0.5) * 0.2f;
+  }
+  return net;
+}
+
+// Teaches `net` on `batches` batches of `batch` games; prints how the training games went.
+void TeachNet(zm::engine::Net& net, int batches, int batch, int threads, uint64_t seed, float rate,
+              float lambda) {
+  zm::engine::Net frozen = net;
+  zm::engine::UseNet(&frozen);
+  std::vector<Game> games(batch);
+  int wins = 0, played = 0;
+  for (int b = 0; b < batches; ++b) {
+    std::atomic<int> next{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+      workers.emplace_back([&] {
+        for (int i; (i = next++) < batch;) {
+          games[i] = PlayRecorded(seed * 1000003 + uint64_t(b) * batch + uint64_t(i));
+        }
+      });
+    }
+    for (std::thread& w : workers) w.join();
+    const float r = b >= batches * 2 / 3 ? rate / 2 : rate;
+    for (const Game& game : games) {
+      Learn(net, game, r, lambda);
+      wins += game.outcome == 1;
+      ++played;
+    }
+    frozen = net;
+    zm::engine::UseNet(&frozen);  // anything remembered of the old one is void
+    if ((b + 1) % 50 == 0 || b + 1 == batches) {
+      char what[64];
+      std::snprintf(what, sizeof what, "batches %d..%d", b + 2 - std::min(b + 1, 50), b + 1);
+      Report(what, wins, played);
+      wins = played = 0;
+    }
+  }
+  zm::engine::UseNet(nullptr);
 }
 
 }  // namespace
@@ -99,7 +293,9 @@ int main(int argc, char** argv) {
   int games = 2000, threads = 4, passes = 3;
   uint64_t seed = 1;
   double step = 0.3;
-  bool measure = false;
+  bool measure = false, learn_net = false, ply_given = false;
+  int batches = 1000, batch = 64;
+  float rate = 0.02f, lambda = 0.7f;
   zm::engine::SearchDepth depth;  // the game's, but for the depth
   depth.ply = 1;
   std::string out_path;
@@ -116,8 +312,21 @@ int main(int argc, char** argv) {
       seed = std::stoull(argv[++i]);
     } else if (a == "--ply" && has_value) {
       depth.ply = std::stoi(argv[++i]);
+      ply_given = true;
+    } else if (a == "--net") {
+      learn_net = true;
+    } else if (a == "--batches" && has_value) {
+      batches = std::stoi(argv[++i]);
+    } else if (a == "--batch" && has_value) {
+      batch = std::stoi(argv[++i]);
+    } else if (a == "--rate" && has_value) {
+      rate = std::stof(argv[++i]);
+    } else if (a == "--lambda" && has_value) {
+      lambda = std::stof(argv[++i]);
     } else if (a == "--budget" && has_value) {
       depth.budget = std::stol(argv[++i]);
+    } else if (a == "--widest" && has_value) {
+      depth.widest = std::stoul(argv[++i]);
     } else if (a == "--both-orders") {
       depth.paired = false;
     } else if (a == "--margin" && has_value) {
@@ -138,7 +347,22 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
+  if (learn_net && !ply_given) depth.ply = 0;
   zm::engine::SetSearchDepth(depth);
+
+  if (learn_net) {
+    zm::engine::Net net = FreshNet(seed);
+    TeachNet(net, batches, batch, threads, seed, rate, lambda);
+    const zm::engine::Net table = Dequantised(net);
+    zm::engine::UseNet(&table);
+    Report("the network as shipped", Wins(zm::engine::TunedWeights(), games, threads, seed + 1),
+           games);
+    if (!Write(zm::engine::TunedWeights(), net, out_path)) {
+      std::fprintf(stderr, "zemmat-train: cannot write %s\n", out_path.c_str());
+      return 1;
+    }
+    return 0;
+  }
 
   Weights best = zm::engine::TunedWeights();
   int best_wins = Wins(best, games, threads, seed);
@@ -161,7 +385,7 @@ int main(int argc, char** argv) {
           best = trial;
           best_wins = wins;
           changed = true;
-          if (!Write(best, out_path)) {
+          if (!Write(best, zm::engine::ShippedNet(), out_path)) {
             std::fprintf(stderr, "zemmat-train: cannot write %s\n", out_path.c_str());
             return 1;
           }
