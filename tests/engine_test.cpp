@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "ai/ai.h"
 #include "ai/computer_dice.h"
@@ -49,15 +50,17 @@ TurnPlan ComputerPlanFor(GameState g, uint8_t die1, uint8_t die2) {
 // the engine's plans for the human, each move judged by CheckMove and AllowLargerDieBearOff
 // before it is carried out. At the original level the model of the computer's turn must give
 // exactly the board the real turn left.
-TEST_F(EngineTest, PlansOnlyAcceptedMovesAndModelsTheOriginalComputerExactly) {
+// One game per level and seed, each a test of its own so that they run side by side.
+class EngineGameTest : public EngineTest,
+                       public testing::WithParamInterface<std::tuple<Level, uint32_t>> {};
+
+TEST_P(EngineGameTest, PlansOnlyAcceptedMovesAndModelsTheOriginalComputerExactly) {
   // Every depth chooses among the same plays; one ply keeps the many turns quick.
   engine::SetSearchDepth({.ply = 1});
-  for (const Level level : {Level::kOriginal, Level::kStrong}) {
-    SetComputerLevel(level);
-    for (uint32_t seed = 1; seed <= 3; ++seed) {
-      SCOPED_TRACE(testing::Message()
-                   << "strong " << (level == Level::kStrong) << " seed " << seed);
-      game = test::TurnRecorder();  // a new game for the watcher, whose flags start afresh
+  const auto [level, seed] = GetParam();
+  SetComputerLevel(level);
+  {
+    {
       Position("15h . . . . . . . . . . .", "15c . . . . . . . . . . .", 0);
       std::mt19937 rng(seed);
       auto die = [&rng] { return static_cast<uint8_t>(rng() % 6 + 1); };
@@ -115,6 +118,16 @@ TEST_F(EngineTest, PlansOnlyAcceptedMovesAndModelsTheOriginalComputerExactly) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(LevelsAndSeeds, EngineGameTest,
+                         testing::Combine(testing::Values(Level::kOriginal, Level::kStrong),
+                                          testing::Values(1u, 2u, 3u)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) == Level::kStrong
+                                                  ? "Strong"
+                                                  : "Original") +
+                                  "Seed" + std::to_string(std::get<1>(info.param));
+                         });
 
 TEST_F(EngineTest, PlaysTheOnlyLegalMove) {
   // 6-6 away from round 1: one checker may leave the head, and from column 7 a 6 would land on
@@ -205,8 +218,13 @@ TEST_F(EngineTest, F2PutsTheCursorOnTheHintOnlyAtTheStrongLevel) {
   }
 }
 
-TEST(EngineMatch, ASeededMatchReproducesExactly) {
-  for (const bool engine_computer : {false, true}) {
+// Against the original computer and against the engine, each a test of its own so that they
+// run side by side.
+class EngineMatch : public testing::TestWithParam<bool> {};
+
+TEST_P(EngineMatch, ASeededMatchReproducesExactly) {
+  {
+    const bool engine_computer = GetParam();
     sim::Options o;
     o.human = sim::HumanMode::kEngine;
     o.engine_computer = engine_computer;
@@ -221,6 +239,11 @@ TEST(EngineMatch, ASeededMatchReproducesExactly) {
     EXPECT_EQ(a.human_wins, b.human_wins);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Computers, EngineMatch, testing::Values(false, true),
+                         [](const auto& info) {
+                           return std::string(info.param ? "Engine" : "Original");
+                         });
 
 }  // namespace
 }  // namespace zm
