@@ -84,6 +84,30 @@ void NoteAllDrawn() {
   }
 }
 
+std::vector<WatchedExtent> WatchedExtents() {
+  std::vector<WatchedExtent> extents;
+  for (const Slot& s : g_watched) {
+    if (!s.area) continue;
+    const WatchedArea& a = *s.area;
+    extents.push_back(
+        {&a, s.x1, s.y1, s.x2, s.y2, a.drawn(), a.left(), a.top(), a.right(), a.bottom()});
+  }
+  return extents;
+}
+
+void RestoreWatchedExtents(const std::vector<WatchedExtent>& extents) {
+  for (const Slot& s : g_watched) {
+    if (!s.area) continue;
+    for (const WatchedExtent& e : extents) {
+      if (e.area != s.area || e.x1 != s.x1 || e.y1 != s.y1 || e.x2 != s.x2 || e.y2 != s.y2) {
+        continue;
+      }
+      s.area->Forget();
+      if (e.drawn) s.area->Note(e.left, e.top, e.right, e.bottom);
+    }
+  }
+}
+
 }  // namespace graph_detail
 
 WatchedArea::WatchedArea(int x1, int y1, int x2, int y2) : x1_(x1), y1_(y1), x2_(x2), y2_(y2) {
