@@ -391,11 +391,11 @@ TEST_F(RasterTest, KeptDrawingStampsWhatTheDrawingWouldEvenAtTheEdges) {
 TEST_F(RasterTest, KeptScreenShowsAndLeavesWhatDrawingAnewWould) {
   WatchedArea forgotten(10, 10, 20, 20);
   WatchedArea covered(300, 300, 310, 310);
-  // Paints every pixel, partly in the colour going in; forgets one area and draws in it again;
-  // leaves another fill behind.
+  // Paints every pixel; forgets one area and draws in it again; leaves other styles behind.
   auto draw = [&forgotten] {
     SetFillStyle(kSolidFill, 2);
     Bar(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+    SetColor(4);
     Line(0, 0, 100, 50);
     forgotten.Forget();
     SetColor(9);
@@ -429,7 +429,7 @@ TEST_F(RasterTest, KeptScreenShowsAndLeavesWhatDrawingAnewWould) {
   EXPECT_EQ(play(4, [&] { screen.Draw(draw); }), anew);  // drawn, and kept
   EXPECT_TRUE(screen.kept());
   EXPECT_EQ(play(4, [&] { screen.Draw(draw); }), anew);           // copied
-  EXPECT_EQ(play(1, [&] { screen.Draw(draw); }), play(1, draw));  // another colour: drawn anew
+  EXPECT_EQ(play(1, [&] { screen.Draw(draw); }), play(1, draw));  // another colour going in
 
   // A drawing that leaves pixels alone shows the old ones there and is never kept.
   KeptScreen part;

@@ -173,11 +173,11 @@ class WatchedArea {
   int left_ = 0, top_ = 0, right_ = -1, bottom_ = -1;
 };
 
-// A drawing of the whole screen that comes out the same whenever it starts from the same
-// colour, fill and text style: the first time it is drawn, and if it painted every pixel its
-// picture is kept, with the style it leaves and the watched areas' extents; from then on it is
-// copied instead, as long as the style going in is the same. Only drawings that read nothing of
-// the screen, present nothing on the way and depend on nothing else that changes can be kept.
+// A drawing of the whole screen that comes out the same every time: the first time it is
+// drawn, and if it painted every pixel its picture is kept, with the style it leaves and the
+// watched areas' extents; from then on it is copied instead. Only drawings that set every style
+// they use before using it, read nothing of the screen, present nothing on the way and depend
+// on nothing else that changes can be kept.
 class KeptScreen {
  public:
   KeptScreen();

@@ -20,8 +20,6 @@ struct GraphState {
   int size = 1;
   int result = grOk;
   bool open = false;
-
-  bool operator==(const GraphState&) const = default;
 };
 
 GraphState& State();

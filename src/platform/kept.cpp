@@ -226,7 +226,7 @@ void KeptDrawing::Cover(int x, int y, int colour) const {
 struct KeptScreen::Kept {
   std::vector<uint8_t> under;   // the screen before the first drawing, while it is drawn
   std::vector<uint8_t> pixels;  // the picture; empty until kept
-  graph_detail::GraphState before, after;
+  graph_detail::GraphState after;
   std::vector<graph_detail::WatchedExtent> extents;
 };
 
@@ -236,10 +236,7 @@ KeptScreen::~KeptScreen() = default;
 bool KeptScreen::kept() const { return kept_ && !kept_->pixels.empty(); }
 
 bool KeptScreen::Copy() {
-  if (!kept() || graph_detail::Target() != &TheScreen() ||
-      !(graph_detail::State() == kept_->before)) {
-    return false;
-  }
+  if (!kept() || graph_detail::Target() != &TheScreen()) return false;
   Screen& s = TheScreen();
   std::memcpy(s.pixels.data(), kept_->pixels.data(), s.pixels.size());
   ++s.version;
@@ -255,7 +252,6 @@ bool KeptScreen::BeginKeeping() {
   if (!kept_) kept_ = std::make_unique<Kept>();
   Screen& s = TheScreen();
   kept_->under.assign(s.pixels.begin(), s.pixels.end());
-  kept_->before = graph_detail::State();
   // The drawing reads nothing of the screen: what it leaves untouched shows afterwards.
   s.pixels.fill(kUntouched);
   return true;
