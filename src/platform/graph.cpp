@@ -73,8 +73,10 @@ std::size_t g_slots_used = 0;
 void NoteDrawn(int x1, int y1, int x2, int y2) {
   for (std::size_t i = 0; i < g_slots_used; ++i) {
     const Slot& s = g_watched[i];
-    if (!s.area || x1 > s.x2 || x2 < s.x1 || y1 > s.y2 || y2 < s.y1) continue;
-    s.area->Note(x1, y1, x2, y2);
+    // Whether the two rectangles meet depends on where each operation draws and is hard to
+    // foretell: one branch on all four comparisons instead of one on each.
+    const bool meets = (x1 <= s.x2) & (x2 >= s.x1) & (y1 <= s.y2) & (y2 >= s.y1);
+    if (meets && s.area) s.area->Note(x1, y1, x2, y2);
   }
 }
 
