@@ -20,7 +20,7 @@ callgrind_annotate --inclusive=yes --threshold=100 "$out" 2>/dev/null | awk -v g
   /[: ]zm::sim::Run\(/ && !/\[clone/ && !run { run = cost() }
   /[: ]zm::RunProgram\(\)/ && !program { program = cost() }
   /[: ]zm::sim::AutoPlayer::NextKey\(/ && !player { player = cost() }
-  /[: ]zm::(Bar|Line|Rectangle|Arc|Ellipse|FillEllipse|FloodFill|OutTextXY|GetImage|PutImage|PutPixel|InitGraph|KeptDrawing::Stamp|KeptDrawing::StampRows|KeptDrawing::Cover|KeptDrawing::EndRecording)\(/ {
+  /[: ]zm::(Bar|Line|Rectangle|Arc|Ellipse|FillEllipse|FloodFill|OutTextXY|GetImage|PutImage|PutPixel|InitGraph|KeptDrawing::Stamp|KeptDrawing::StampRows|KeptDrawing::Cover|KeptDrawing::EndRecording|KeptScreen::Copy|KeptScreen::EndKeeping)\(/ {
     name = $0; sub(/.*zm::/, "", name); sub(/\(.*/, "", name); sub(/KeptDrawing::/, "", name)
     draw[name] = cost(); drawing += cost()
   }
