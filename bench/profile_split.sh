@@ -20,8 +20,9 @@ callgrind_annotate --inclusive=yes --threshold=100 "$out" 2>/dev/null | awk -v g
   /[: ]zm::sim::Run\(/ && !/\[clone/ && !run { run = cost() }
   /[: ]zm::RunProgram\(\)/ && !program { program = cost() }
   /[: ]zm::sim::AutoPlayer::NextKey\(/ && !player { player = cost() }
-  /[: ]zm::(Bar|Line|Rectangle|Arc|Ellipse|FillEllipse|FloodFill|OutTextXY|GetImage|PutImage|PutPixel|InitGraph|KeptDrawing::Stamp|KeptDrawing::StampRows|KeptDrawing::Cover|KeptDrawing::EndRecording)\(/ {
+  /[: ]zm::(Bar|Line|Rectangle|Arc|Ellipse|FillEllipse|FloodFill|OutTextXY|GetImage|PutImage|PutPixel|InitGraph|KeptDrawing::Stamp|KeptDrawing::StampRows|KeptDrawing::Cover|KeptDrawing::EndRecording|KeptScreen::Copy|KeptScreen::EndKeeping)\(/ {
     name = $0; sub(/.*zm::/, "", name); sub(/\(.*/, "", name); sub(/KeptDrawing::/, "", name)
+    sub(/KeptScreen::/, "Screen", name)
     draw[name] = cost(); drawing += cost()
   }
   END {
@@ -30,7 +31,7 @@ callgrind_annotate --inclusive=yes --threshold=100 "$out" 2>/dev/null | awk -v g
            program / games / 1e6, (run - program) / games / 1e3
     printf "  drawing          %5.1f%%  (", 100 * drawing / program
     sep = ""
-    n = split("FloodFill Line Ellipse OutTextXY Bar FillEllipse Arc Rectangle GetImage PutImage PutPixel InitGraph Stamp StampRows Cover EndRecording", names, " ")
+    n = split("FloodFill Line Ellipse OutTextXY Bar FillEllipse Arc Rectangle GetImage PutImage PutPixel InitGraph Stamp StampRows Cover EndRecording ScreenCopy ScreenEndKeeping", names, " ")
     for (i = 1; i <= n; ++i) {
       if (!(names[i] in draw)) continue
       printf "%s%s %.1f%%", sep, names[i], 100 * draw[names[i]] / program

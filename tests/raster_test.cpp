@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <utility>
@@ -385,6 +386,59 @@ TEST_F(RasterTest, KeptDrawingStampsWhatTheDrawingWouldEvenAtTheEdges) {
   }
   // Cut at the edge while recorded: not kept.
   EXPECT_FALSE(kept.Record(2, 2, draw));
+}
+
+TEST_F(RasterTest, KeptScreenShowsAndLeavesWhatDrawingAnewWould) {
+  WatchedArea forgotten(10, 10, 20, 20);
+  WatchedArea covered(300, 300, 310, 310);
+  // Paints every pixel; forgets one area and draws in it again; leaves other styles behind.
+  auto draw = [&forgotten] {
+    SetFillStyle(kSolidFill, 2);
+    Bar(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+    SetColor(4);
+    Line(0, 0, 100, 50);
+    forgotten.Forget();
+    SetColor(9);
+    Line(15, 11, 16, 13);
+    SetFillStyle(kSolidFill, 6);
+  };
+  struct Outcome {
+    std::array<uint8_t, kScreenWidth * kScreenHeight> pixels;
+    std::vector<int> extents;
+    bool operator==(const Outcome&) const = default;
+  };
+  // Over other pixels, with `colour` going in; what comes after uses the style left behind.
+  auto play = [&](int colour, const std::function<void()>& paint) {
+    SetFillStyle(kSolidFill, 5);
+    Bar(50, 50, 400, 300);
+    SetColor(colour);
+    const uint64_t version = TheScreen().version;
+    paint();
+    EXPECT_GT(TheScreen().version, version);
+    Outcome o;
+    for (const WatchedArea* a : {&forgotten, &covered}) {
+      o.extents.insert(o.extents.end(), {a->drawn(), a->left(), a->top(), a->right(), a->bottom()});
+    }
+    Line(0, 349, 639, 0);
+    Bar(200, 200, 260, 240);
+    o.pixels = TheScreen().pixels;
+    return o;
+  };
+  KeptScreen screen;
+  const Outcome anew = play(4, draw);
+  EXPECT_EQ(play(4, [&] { screen.Draw(draw); }), anew);  // drawn, and kept
+  EXPECT_TRUE(screen.kept());
+  EXPECT_EQ(play(4, [&] { screen.Draw(draw); }), anew);           // copied
+  EXPECT_EQ(play(1, [&] { screen.Draw(draw); }), play(1, draw));  // another colour going in
+
+  // A drawing that leaves pixels alone shows the old ones there and is never kept.
+  KeptScreen part;
+  auto corner = [] { Bar(0, 0, 99, 99); };
+  const Outcome corner_anew = play(4, corner);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(play(4, [&] { part.Draw(corner); }), corner_anew);
+    EXPECT_FALSE(part.kept());
+  }
 }
 
 TEST_F(RasterTest, WatchedAreaLearnsWhereAnyOperationDrew) {

@@ -73,14 +73,40 @@ std::size_t g_slots_used = 0;
 void NoteDrawn(int x1, int y1, int x2, int y2) {
   for (std::size_t i = 0; i < g_slots_used; ++i) {
     const Slot& s = g_watched[i];
-    if (!s.area || x1 > s.x2 || x2 < s.x1 || y1 > s.y2 || y2 < s.y1) continue;
-    s.area->Note(x1, y1, x2, y2);
+    // Whether the two rectangles meet depends on where each operation draws and is hard to
+    // foretell: one branch on all four comparisons instead of one on each.
+    const bool meets = (x1 <= s.x2) & (x2 >= s.x1) & (y1 <= s.y2) & (y2 >= s.y1);
+    if (meets && s.area) s.area->Note(x1, y1, x2, y2);
   }
 }
 
 void NoteAllDrawn() {
   for (const Slot& s : g_watched) {
     if (s.area) s.area->AllDrawn();
+  }
+}
+
+std::vector<WatchedExtent> WatchedExtents() {
+  std::vector<WatchedExtent> extents;
+  for (const Slot& s : g_watched) {
+    if (!s.area) continue;
+    const WatchedArea& a = *s.area;
+    extents.push_back(
+        {&a, s.x1, s.y1, s.x2, s.y2, a.drawn(), a.left(), a.top(), a.right(), a.bottom()});
+  }
+  return extents;
+}
+
+void RestoreWatchedExtents(const std::vector<WatchedExtent>& extents) {
+  for (const Slot& s : g_watched) {
+    if (!s.area) continue;
+    for (const WatchedExtent& e : extents) {
+      if (e.area != s.area || e.x1 != s.x1 || e.y1 != s.y1 || e.x2 != s.x2 || e.y2 != s.y2) {
+        continue;
+      }
+      s.area->Forget();
+      if (e.drawn) s.area->Note(e.left, e.top, e.right, e.bottom);
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -170,6 +171,37 @@ class WatchedArea {
  private:
   int x1_, y1_, x2_, y2_;
   int left_ = 0, top_ = 0, right_ = -1, bottom_ = -1;
+};
+
+// A drawing of the whole screen that comes out the same every time: the first time it is
+// drawn, and if it painted every pixel its picture is kept, with the style it leaves and the
+// watched areas' extents; from then on it is copied instead. Only drawings that set every style
+// they use before using it, read nothing of the screen, present nothing on the way and depend
+// on nothing else that changes can be kept.
+class KeptScreen {
+ public:
+  KeptScreen();
+  ~KeptScreen();
+  KeptScreen(const KeptScreen&) = delete;
+  KeptScreen& operator=(const KeptScreen&) = delete;
+
+  template <typename DrawFn>
+  void Draw(DrawFn draw) {
+    if (Copy()) return;
+    const bool keeping = BeginKeeping();
+    draw();
+    if (keeping) EndKeeping();
+  }
+  bool kept() const;
+
+ private:
+  bool Copy();
+  bool BeginKeeping();
+  void EndKeeping();
+
+  struct Kept;
+  std::unique_ptr<Kept> kept_;
+  bool failed_ = false;  // a drawing that left pixels alone is drawn every time
 };
 
 // Clears the screen to black and puts colour, fill and text style back to their defaults.

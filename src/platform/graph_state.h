@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "platform/graph.h"
 
@@ -73,6 +74,17 @@ void NoteDrawn(int x1, int y1, int x2, int y2);
 void NoteRecorded(int x1, int y1, int x2, int y2);
 // Every watched area counts as drawn over whole: the screen was cleared.
 void NoteAllDrawn();
+
+// A watched area's drawn extent at one moment, with the area's rectangle to know it again.
+struct WatchedExtent {
+  const WatchedArea* area;
+  int x1, y1, x2, y2;
+  bool drawn;
+  int left, top, right, bottom;
+};
+std::vector<WatchedExtent> WatchedExtents();
+// Puts back the extents of the areas still watched over the same rectangles.
+void RestoreWatchedExtents(const std::vector<WatchedExtent>& extents);
 
 // What every drawing operation paints through: it clips, and counts what one operation draws,
 // so the screen's version moves once per operation and only when something landed on the

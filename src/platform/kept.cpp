@@ -223,4 +223,56 @@ void KeptDrawing::Cover(int x, int y, int colour) const {
   });
 }
 
+struct KeptScreen::Kept {
+  std::vector<uint8_t> under;   // the screen before the first drawing, while it is drawn
+  std::vector<uint8_t> pixels;  // the picture; empty until kept
+  graph_detail::GraphState after;
+  std::vector<graph_detail::WatchedExtent> extents;
+};
+
+KeptScreen::KeptScreen() = default;
+KeptScreen::~KeptScreen() = default;
+
+bool KeptScreen::kept() const { return kept_ && !kept_->pixels.empty(); }
+
+bool KeptScreen::Copy() {
+  if (!kept() || graph_detail::Target() != &TheScreen()) return false;
+  Screen& s = TheScreen();
+  std::memcpy(s.pixels.data(), kept_->pixels.data(), s.pixels.size());
+  ++s.version;
+  // The drawing covers every watched area; it leaves the ones it forgot as it left them.
+  graph_detail::NoteAllDrawn();
+  graph_detail::RestoreWatchedExtents(kept_->extents);
+  graph_detail::State() = kept_->after;
+  return true;
+}
+
+bool KeptScreen::BeginKeeping() {
+  if (failed_ || kept() || graph_detail::Target() != &TheScreen()) return false;
+  if (!kept_) kept_ = std::make_unique<Kept>();
+  Screen& s = TheScreen();
+  kept_->under.assign(s.pixels.begin(), s.pixels.end());
+  // The drawing reads nothing of the screen: what it leaves untouched shows afterwards.
+  s.pixels.fill(kUntouched);
+  return true;
+}
+
+void KeptScreen::EndKeeping() {
+  Screen& s = TheScreen();
+  bool whole = true;
+  for (std::size_t i = 0; i < s.pixels.size(); ++i) {
+    if (s.pixels[i] != kUntouched) continue;
+    s.pixels[i] = kept_->under[i];
+    whole = false;
+  }
+  std::vector<uint8_t>().swap(kept_->under);
+  if (!whole) {
+    failed_ = true;
+    return;
+  }
+  kept_->pixels.assign(s.pixels.begin(), s.pixels.end());
+  kept_->after = graph_detail::State();
+  kept_->extents = graph_detail::WatchedExtents();
+}
+
 }  // namespace zm

@@ -83,8 +83,15 @@ void RandSeed(uint64_t seed) { g_random_state = seed; }
 
 uint32_t Random(uint32_t n) {
   if (n == 0) return 0;
-  // Rejection keeps every value equally likely.
-  const uint64_t limit = UINT64_MAX - UINT64_MAX % n;
+  // Rejection keeps every value equally likely. The game asks for the same range many times
+  // in a row (the dice), and a division is slow: the last range's limit is kept.
+  static uint32_t last_n = 0;
+  static uint64_t last_limit = 0;
+  if (n != last_n) {
+    last_n = n;
+    last_limit = UINT64_MAX - UINT64_MAX % n;
+  }
+  const uint64_t limit = last_limit;
   uint64_t r;
   do {
     r = SplitMix64(g_random_state);

@@ -51,14 +51,21 @@ void NewGame() {
   }
 
   ShowTitle();
-  DrawBoard();
+  // The empty board and the two heads look the same in every game: drawn once, copied after.
+  static KeptScreen opening;
+  opening.Draw([] {
+    DrawBoard();
+    for (uint8_t p = 1; p <= 2; ++p) {
+      Game.CurrentPlayer = p;
+      DrawStack(p, 1, kCheckers);
+    }
+  });
 
   for (uint8_t p = 1; p <= 2; ++p) {
     g.Remaining[p] = kCheckers;
     g.CanBearOff[p] = false;
     g.HomeReached[p] = false;
     g.CurrentPlayer = p;
-    DrawStack(p, 1, kCheckers);
   }
 }
 

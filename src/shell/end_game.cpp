@@ -1,3 +1,4 @@
+#include <map>
 #include <string_view>
 
 #include "platform/cp866.h"
@@ -56,7 +57,15 @@ void EndGame() {
   SetColor(5);
   SetTextStyle(kDefaultFont, kHorizDir, 2);
   const std::string_view verdict = Verdict(d);
-  OutTextXY(100, 160, verdict);
+  // Written dot by dot at twice the font's size, and one of a few texts: each is kept once
+  // written.
+  static std::map<const char*, KeptDrawing> kept;
+  KeptDrawing& text = kept[verdict.data()];
+  if (text.kept() || text.Record(100, 160, [verdict](int x, int y) { OutTextXY(x, y, verdict); })) {
+    text.Stamp(100, 160);
+  } else {
+    OutTextXY(100, 160, verdict);
+  }
   Observer().OnGameEnd(verdict);
 
   for (uint32_t i = 1; i <= 10; ++i) {
