@@ -2,8 +2,22 @@
 # DISPLAY at it, and stops it when the test ends. Works as root and without a desktop.
 source "$(dirname "${BASH_SOURCE[0]}")/../support/script.sh"
 require Xvfb xvfb xdotool xdotool xwd x11-apps
+# Runs a command ahead of the rest of the machine where that is allowed (as root, how CI runs),
+# as it is elsewhere. The suite runs in parallel with builds and browsers; the game tests'
+# recorded tones judge how the game paces them, not how the machine shares itself out, and a
+# game that waits for its turn at the processor (or for its X server to take in a picture) a
+# quarter of a second plays a tone that long, as it would for a player.
+ahead() {
+  if [ "$(id -u)" = 0 ]; then
+    exec nice -n -10 "$@"
+  else
+    exec "$@"
+  fi
+}
 xvfb_display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$xvfb_display_file" >/dev/null 2>&1 &
+# The display is part of what the tests judge: a present waits for the server to take the
+# picture in.
+ahead Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$xvfb_display_file" >/dev/null 2>&1 &
 xvfb_pid=$!
 xvfb_stop() {
   kill "$xvfb_pid" 2>/dev/null

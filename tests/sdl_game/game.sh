@@ -8,19 +8,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/../sdl/xvfb.sh"
 require python3 python3
 require_imagemagick
 
-# Runs a command ahead of the rest of the machine where that is allowed (as root, how CI runs),
-# as it is elsewhere. The suite runs in parallel with builds and browsers; the recorded tones
-# judge how the game paces them, not how the machine shares itself out, and a game that waits
-# for its turn at the processor a quarter of a second plays a tone that long, as it would for a
-# player.
-ahead() {
-  if [ "$(id -u)" = 0 ]; then
-    exec nice -n -10 "$@"
-  else
-    exec "$@"
-  fi
-}
-
 # Starts the game with the arguments given and waits for its window; sets pid and id.
 start_game() {
   wait_windows_gone '^Zemmat$'
