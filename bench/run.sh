@@ -55,7 +55,7 @@ cat "$build"/engine_[0-3].txt | awk '
 echo "   time per turn of the engine, natively:"
 "$build/zemmat_engine_bench" 200 | sed 's/^/   /'
 if command -v emcmake >/dev/null && command -v node >/dev/null; then
-  echo "   and as WebAssembly (the page's compiler and flags) in node:"
+  echo "   and as WebAssembly (the page's compiler, flags and link) in node:"
   if NODE_PATH=/usr/share/nodejs emcmake cmake -S "$here/engine_wasm" -B "$build/engine-wasm" \
        -DCMAKE_BUILD_TYPE=Release >"$build/engine_wasm.log" 2>&1 &&
      NODE_PATH=/usr/share/nodejs cmake --build "$build/engine-wasm" --target engine_bench \
@@ -104,7 +104,9 @@ if command -v node >/dev/null && { command -v chromium || command -v chromium-br
   # The same build as make web; make's variables of the outer make bench are not passed on.
   if env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C "$here/.." --no-print-directory web \
        >"$build/web_build.log" 2>&1 && "$here/../tests/web/npm_ci.sh"; then
-    node "$here/web_bench.mjs" "$here/../build/web"
+    # With the engine's benchmark, if it was built above, timed in a tab as well.
+    engine_js=$build/engine-wasm/engine_bench.js
+    node "$here/web_bench.mjs" "$here/../build/web" $([ -f "$engine_js" ] && echo "$engine_js")
   else
     echo "FAIL: make web or npm ci failed (see $build/web_build.log)"
   fi

@@ -1,6 +1,6 @@
 // Not a test: the page in headless chromium, measured the way bench/measure_window.sh measures
 // the window.
-//   node bench/web_bench.mjs WEB_DIR
+//   node bench/web_bench.mjs WEB_DIR [ENGINE_BENCH_JS]
 // - the size of zemmat.wasm and zemmat.js, raw and gzipped (what a static host sends), and of
 //   the whole page with its manifest, service worker and icons;
 // - page load to first frame on localhost, over a few loads in fresh browser contexts: from
@@ -9,7 +9,9 @@
 //   would; and the first paint of the start screen;
 // - CPU of all the browser's processes (browser, renderer, GPU, utilities) over a stretch of
 //   time: an empty page, the start screen, the title animation, and the board waiting for
-//   the human's key.
+//   the human's key;
+// - with ENGINE_BENCH_JS (bench/engine_wasm's build), the engine's time per turn in a blank
+//   tab: the first 50 games of the positions node times.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -17,9 +19,9 @@ import zlib from 'node:zlib';
 import {launchBrowser} from '../tests/web/support/browser.mjs';
 import {serveFolder} from '../tests/web/support/server.mjs';
 
-const webDir = process.argv[2];
+const [webDir, engineBench] = process.argv.slice(2);
 if (!webDir) {
-  console.error('usage: web_bench.mjs WEB_DIR');
+  console.error('usage: web_bench.mjs WEB_DIR [ENGINE_BENCH_JS]');
   process.exit(2);
 }
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -231,6 +233,24 @@ async function emptyPage(what, seconds) {
       `start screen painted at ${at('paint')} ms, start key pressed at ${at('key')} ms, ` +
       `WebAssembly compiled at ${at('compiled')} ms and instantiated at ` +
       `${at('instantiated')} ms (medians, from the start of the navigation)`);
+}
+
+// --- the engine in the browser's WebAssembly
+if (engineBench) {
+  const games = 50;
+  const page = await browser.newPage();
+  const lines = [];
+  page.on('console', (m) => lines.push(m.text()));
+  await page.goto('about:blank');
+  await page.evaluate((n) => { window.Module = {arguments: [String(n)]}; }, games);
+  await page.addScriptTag({path: engineBench});
+  // The benchmark holds the tab's thread until it ends; its lines come out at the end.
+  for (const start = Date.now(); !lines.some((l) => l.includes("computer's turn"));) {
+    if (Date.now() - start > 20 * 60 * 1000) throw new Error('the engine benchmark never ended');
+    await sleep(500);
+  }
+  for (const line of lines) console.log(`engine in chromium: ${line}`);
+  await page.close();
 }
 
 await browser.close();

@@ -17,6 +17,10 @@ const kCases = [
   {name: 'human-move', seed: 4, keys: 'space space space right right', width: 1000, height: 700},
   // A phone held upright, with a HiDPI screen.
   {name: 'help-window', seed: 7, keys: 'space space f1', width: 390, height: 700, scale: 3},
+  // The strong computer: its turns and the hints (F2) the human's moves follow, from the
+  // engine as the page's WebAssembly runs it.
+  {name: 'strong', seed: 1, keys: 'space space f2 space f2 space f2 space f2 space f2',
+   level: 'strong'},
 ];
 
 for (const c of kCases) {
@@ -25,10 +29,14 @@ for (const c of kCases) {
     const session = sessions[c.scale ?? 1];
     const page = await openGame(session.browser, session.url,
                                 {query, width: c.width, height: c.height});
+    if (c.level) await page.click(`#level button[data-level="${c.level}"]`);
     await startGame(page);
+    // This run has its level; the pages of the other cases start at the default.
+    if (c.level) await page.evaluate(() => localStorage.removeItem('zemmat-level'));
     await waitForKeyRead(page);
     const screen = await pageScreen(page);
-    const expected = simScreen(c.seed, c.keys, await pageLanguage(page));
+    const computer = c.level === 'strong' ? 'engine' : 'original';
+    const expected = simScreen(c.seed, c.keys, await pageLanguage(page), computer);
     assert.equal(screenDifference(c.name, screen, expected), null);
     await waitForCanvasFit(page);
     assert.equal(await canvasDifference(page, screen), null);

@@ -129,11 +129,15 @@ export async function canvasPixels(page) {
 // The language the page runs the game in: 'ru' or 'en'.
 export const pageLanguage = (page) => page.evaluate(() => window.zemmatLanguage.current());
 
-// zemmat-sim's screen when its key script runs out, its texts in `lang` ('ru' or 'en').
-export function simScreen(seed, keys, lang = 'ru') {
+// zemmat-sim's screen when its key script runs out, its texts in `lang` ('ru' or 'en'), the
+// computer's side played by `computer` ('original' or 'engine').
+export function simScreen(seed, keys, lang = 'ru', computer = 'original') {
   fs.mkdirSync(kOutDir, {recursive: true});
-  const file = path.join(kOutDir, `sim-${seed}-${keys.replace(/\W+/g, '_')}-${lang}.png`);
-  execFileSync(kSim, ['--seed', String(seed), '--keys', keys, '--png', file, '--lang', lang],
+  const file =
+      path.join(kOutDir, `sim-${seed}-${keys.replace(/\W+/g, '_')}-${lang}-${computer}.png`);
+  execFileSync(kSim,
+               ['--seed', String(seed), '--keys', keys, '--png', file, '--lang', lang,
+                '--computer', computer],
                {stdio: 'pipe'});
   const png = readPalettePng(file);
   if (png.width !== kWidth || png.height !== kHeight) throw new Error(`${file}: wrong size`);
