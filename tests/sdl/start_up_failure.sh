@@ -51,7 +51,7 @@ while read -r label setting; do
   fi
 done <<'EOF'
 nothing
-gone-display DISPLAY=:4321
+gone-display DISPLAY=:40321
 named-x11 SDL_VIDEODRIVER=x11
 EOF
 

@@ -73,7 +73,8 @@ for path in --surface ""; do
   wait_size 700x700
   check_picture 700x700
   [ -z "$path" ] && break
-  xdotool key --window "$id" Escape
+  xdotool windowfocus --sync "$id"
+  xdotool key Escape
   wait_exit "$pid"
 done
 

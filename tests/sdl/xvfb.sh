@@ -15,18 +15,31 @@ ahead() {
   fi
 }
 xvfb_display_file=$(mktemp)
-# The display is part of what the tests judge: a present waits for the server to take the
-# picture in.
-ahead Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$xvfb_display_file" >/dev/null 2>&1 &
-xvfb_pid=$!
+xvfb_pid=
 xvfb_stop() {
-  kill "$xvfb_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -f "$xvfb_display_file"
 }
 at_exit xvfb_stop
-for _ in $(seq 600); do # a minute: only a loaded machine takes more than a moment
+# Each test's server on a display number of its own, drawn from a wide range (below 40000,
+# where the start-up test names a display no server holds). Left to itself,
+# Xvfb takes the lowest free number, which the suite's parallel tests hand on the moment one
+# ends; a server still shutting down on that number can take the new one's socket with it.
+for _ in $(seq 50); do
+  : >"$xvfb_display_file"
+  # The display is part of what the tests judge: a present waits for the server to take the
+  # picture in. -noreset: an X server resets itself whenever its last client leaves, and a
+  # client that comes just then (the game, right after the test's own xdotool) finds no server.
+  ahead Xvfb ":$((RANDOM % 30000 + 1000))" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+    -noreset 3>"$xvfb_display_file" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  # It names its display once it listens, and ends at once if another server holds the number.
+  for _ in $(seq 600); do # a minute: only a loaded machine takes more than a moment
+    [ -s "$xvfb_display_file" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
   [ -s "$xvfb_display_file" ] && break
-  sleep 0.1
 done
 if [ ! -s "$xvfb_display_file" ]; then
   echo "FAIL: Xvfb did not start" >&2

@@ -32,7 +32,10 @@ start_game() {
   xdotool windowfocus --sync "$id"
 }
 
-keys() { xdotool key --window "$id" --delay 100 "$@"; }
+# To the focused window (the game's, since start_game), not by --window: the game ends on a key,
+# and with --window xdotool gives up on the key's release once the window is gone, leaving the
+# key held on the X server for the next game.
+keys() { xdotool key --delay 100 "$@"; }
 
 # Saves the window's picture as $out/$1.png.
 shot() {
