@@ -22,9 +22,9 @@ xvfb_stop() {
 }
 at_exit xvfb_stop
 # Each test's server on a display number of its own, drawn from a wide range (below 40000,
-# where the start-up test names a display no server holds). Left to itself,
-# Xvfb takes the lowest free number, which the suite's parallel tests hand on the moment one
-# ends; a server still shutting down on that number can take the new one's socket with it.
+# where the start-up test names a display no server holds): left to itself, Xvfb takes the
+# lowest free number, which the suite's parallel tests would hand from one to the next while
+# the last one's server may still be on its way out.
 for _ in $(seq 50); do
   : >"$xvfb_display_file"
   # The display is part of what the tests judge: a present waits for the server to take the
