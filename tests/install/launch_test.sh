@@ -10,7 +10,8 @@ source "$src/tests/sdl/xvfb.sh"
 require gio libglib2.0-bin xprop x11-utils python3 python3 desktop-file-validate \
   desktop-file-utils
 temp_dir tmp
-# The sound device plays no part in which window opens or how it is named.
+# The sound device plays no part in which window opens or how it is named; the user's own
+# driver, with nothing forced, runs in sdl.window's idle case and sdl.start_up_failure.
 export SDL_AUDIODRIVER=dummy
 app=io.github.zemmat.Zemmat
 
@@ -59,11 +60,7 @@ PY
 
 "$close_window" Zemmat >/dev/null 2>&1
 # Not a child of this script (gio started it): waited for by its pid alone.
-for _ in $(seq "$patience"); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
+if ! wait_gone "$pid"; then
   kill "$pid"
   fail "the game did not end when its window was closed"
 fi

@@ -3,6 +3,7 @@
 #                     exit "$failures"
 #   at_exit COMMAND   runs COMMAND when the script ends, with every other one given
 #   temp_dir NAME     sets NAME to a fresh temporary folder, removed when the script ends
+#   wait_gone PID     waits for any process to end; false if it still runs
 #   wait_exit PID     waits for a process the script started; sets $code (see below)
 # and require, require_imagemagick (see require.sh).
 [ -n "${zm_script_sourced:-}" ] && return 0
@@ -35,15 +36,20 @@ temp_dir() {
 # slower; none is a fixed pause that the verdict hangs on.
 patience=600 # tenths of a second
 
+# Waits up to $patience for process $1 to end, whoever started it; false if it still runs.
+wait_gone() {
+  for _ in $(seq "$patience"); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  ! kill -0 "$1" 2>/dev/null
+}
+
 # Sets `code` to the exit code of process $1 once it ends; a process still running after
 # $patience is killed, and `code` says "still running".
 wait_exit() {
   local pid=$1
-  for _ in $(seq "$patience"); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
+  if ! wait_gone "$pid"; then
     kill "$pid"
     wait "$pid" 2>/dev/null
     code="still running"
