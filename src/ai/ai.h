@@ -6,15 +6,16 @@ namespace zm {
 
 struct GameState;
 struct BoardOwners;
+struct Table;
+enum class TurnResult;
 
-// The computer's terms added to a legal move's base weight. Changes nothing in Game.
-int16_t ScoreComputerMove(int16_t score);
-// The same for a move set up in `g`, a record other than the game's.
+// The computer's terms added to a legal move's base weight, for the move set up in `g`.
+// Changes nothing.
 int16_t ScoreComputerMove(const GameState& g, int16_t score);
 // The same with the owners of g's points read already.
 int16_t ScoreComputerMove(const GameState& g, const BoardOwners& owners, int16_t score);
 
-// One whole turn of the computer.
-void ComputerTurn();
+// One whole turn of the computer, drawn and sounded.
+TurnResult ComputerTurn(Table& t);
 
 }  // namespace zm

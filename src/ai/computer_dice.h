@@ -14,33 +14,58 @@
 #include <bit>
 #include <utility>
 
+#include "ai/ai.h"
 #include "rules/game_state.h"
 #include "rules/point_bits.h"
 #include "rules/rules.h"
-#include "shell/observer.h"
+#include "rules/observer.h"
 
 namespace zm {
 
-// Judges every point with the current die; the best move stays in the Best* registers. Only
-// the mover's points can move: the others are passed over as the check would refuse them,
-// leaving the registers as a check of every point in turn leaves them.
-inline void ScanAllPoints(GameState& g) {
-  const BoardOwners owners(g.PointOwner);
+// Visits the mover's points in board order, row 1 before row 2 and lower columns first, with
+// FromRow and FromCol set on each, until `visit` returns true. Only the mover's points can
+// move: the others are passed over as the check would refuse them, so a scan that finds
+// nothing leaves the registers as a check of every point in turn leaves them, on (2, 12) with
+// MoveIsLegal false. True when `visit` stopped the scan.
+template <typename Visit>
+bool ForEachOwnPoint(GameState& g, const BoardOwners& owners, Visit visit) {
   const uint32_t own = owners.Of(g.CurrentPlayer);
   for (uint32_t left = own; left != 0; left &= left - 1) {
     g.FromRow = PointRow(std::countr_zero(left));
     g.FromCol = PointCol(std::countr_zero(left));
-    CheckMove(g, owners);
+    if (visit()) return true;
   }
   if (((own >> PointBit(kRows, kColumns)) & 1) == 0) {
     g.FromRow = kRows;
     g.FromCol = kColumns;
     g.MoveIsLegal = false;
   }
+  return false;
 }
 
+// The check of one move as the original computer makes it: a legal move scored with its terms
+// and counted. False for a refused move.
+inline bool CheckAndScoreMove(GameState& g, const BoardOwners& owners) {
+  const MoveVerdict verdict = CheckMove(g, owners);
+  if (verdict == MoveVerdict::kRefused) return false;
+  const int16_t base = BaseScore(g, verdict);
+  CountMove(g, verdict == MoveVerdict::kBearOff ? base : ScoreComputerMove(g, owners, base));
+  return true;
+}
+
+// The original computer's scan of the current die: every legal move scored with its terms and
+// counted; the best stays in the Best* registers.
+inline void ScanAllPoints(GameState& g) {
+  const BoardOwners owners(g.PointOwner);
+  ForEachOwnPoint(g, owners, [&] {
+    CheckAndScoreMove(g, owners);
+    return false;
+  });
+}
+
+// False when a move bore off the computer's last checker: the game is over.
 template <typename Hooks>
-void PlayComputerDice(GameState& g, bool swap_allowed, Hooks& hooks) {
+bool PlayComputerDice(GameState& g, bool swap_allowed, Hooks& hooks) {
   for (;;) {  // left by return; entered again once after the silent dice exchange
     const uint8_t bound = g.MovesThisTurn;
     bool exchanged = false;
@@ -61,7 +86,7 @@ void PlayComputerDice(GameState& g, bool swap_allowed, Hooks& hooks) {
         }
         if (!g.CanBearOff[kComputer] || !FindLargerDieBearOff(g)) {
           hooks.TurnEnd(TurnEnd::kNoMove);
-          return;
+          return true;
         }
         hooks.LargerDieBearOff();
       } else {
@@ -73,11 +98,12 @@ void PlayComputerDice(GameState& g, bool swap_allowed, Hooks& hooks) {
       g.FromCol = g.BestFromCol;
       g.ToRow = g.BestToRow;
       g.ToCol = g.BestToCol;
-      if (!hooks.Play(g)) return;
+      if (!hooks.Play(g)) return false;
     }
     if (!exchanged) break;
   }
   hooks.TurnEnd(TurnEnd::kMoves);
+  return true;
 }
 
 // What the computer's turn does before its first scan, once the dice are rolled: from round

@@ -6,28 +6,28 @@
 #include "ai/computer_dice.h"
 #include "ai/engine.h"
 #include "draw/draw.h"
+#include "draw/table.h"
 #include "platform/graph.h"
-#include "platform/system.h"
 #include "rules/game_state.h"
+#include "rules/observer.h"
 #include "rules/rules.h"
-#include "shell/observer.h"
 
 namespace zm {
 
 namespace {
 
-void ShowTurnNumber() {
+void ShowTurnNumber(uint8_t turn) {
   SetTextStyle(kDefaultFont, kHorizDir, 2);
   SetFillStyle(kSolidFill, 4);
   SetColor(10);
-  auto draw = [](int x, int y) {
+  auto draw = [turn](int x, int y) {
     Bar(x, y, x + 90, y + 25);
-    OutTextXY(x + 30, y + 5, std::to_string(Game.TurnNumber));
+    OutTextXY(x + 30, y + 5, std::to_string(turn));
   };
   // The box and its number are drawn once per number and stamped from then on: every game
   // counts through the same numbers.
   static std::array<KeptDrawing, 256> kept;
-  KeptDrawing& box = kept[Game.TurnNumber];
+  KeptDrawing& box = kept[turn];
   if (!box.kept() && !box.Record(520, 162, draw)) {
     draw(520, 162);
     return;
@@ -39,13 +39,9 @@ void ShowTurnNumber() {
 // strong level the engine's plan replaces the greedy choice of each scan.
 class TurnHooks {
  public:
-  explicit TurnHooks(const TurnPlan* plan) : plan_(plan) {}
-  void Swapped() { Observer().OnSwap(SwapBy::kComputer); }
-  void LargerDieBearOff() {
-    Sound(400);
-    Delay(50);
-    NoSound();
-  }
+  TurnHooks(Table& t, const TurnPlan* plan) : t_(t), plan_(plan) {}
+  void Swapped() { t_.watcher().OnSwap(t_.state, SwapBy::kComputer); }
+  void LargerDieBearOff() { Beep(400); }
   void Choose(GameState& g) {
     if (!plan_ || played_ >= plan_->count) return;
     // The move check itself puts the planned move into the Best* registers.
@@ -53,47 +49,46 @@ class TurnHooks {
     g.FromRow = plan_->moves[played_].row;
     g.FromCol = plan_->moves[played_].col;
     g.BestScore = INT16_MIN;
-    CheckMove(g);
-    if (!g.MoveIsLegal) g = before;
+    if (!CheckAndScoreMove(g, BoardOwners(g.PointOwner))) g = before;
   }
-  bool Play(GameState&) {
+  bool Play(GameState& g) {
     ++played_;
-    DrawMove();
-    Observer().OnMove();
-    ExecuteMove();
-    return true;
+    DrawMove(g, t_.screen);
+    t_.watcher().OnMove(g);
+    return ExecuteMove(g);
   }
-  void TurnEnd(TurnEnd reason) { Observer().OnTurnEnd(reason); }
+  void TurnEnd(TurnEnd reason) { t_.watcher().OnTurnEnd(t_.state, reason); }
 
  private:
+  Table& t_;
   const TurnPlan* plan_;
   uint8_t played_ = 0;
 };
 
 }  // namespace
 
-void ComputerTurn() {
-  GameState& g = Game;
+TurnResult ComputerTurn(Table& t) {
+  GameState& g = t.state;
   g.CurrentPlayer = kComputer;
   g.Opponent = kHuman;
   bool swap_allowed = true;
   g.HeadMoveAllowed = true;
-  ShowTurnNumber();
-  RollDice();
+  ShowTurnNumber(g.TurnNumber);
+  ThrowDice(t);
   SetRoundWeights(g);
 
   TurnPlan plan;
-  const bool strong = ComputerLevel() == Level::kStrong;
+  const bool strong = t.level == Level::kStrong;
   if (strong) {
     plan = PlanComputerTurn(g);
     if (plan.swap) {
       std::swap(g.Dice[1], g.Dice[2]);
       swap_allowed = false;
-      Observer().OnSwap(SwapBy::kComputer);
+      t.watcher().OnSwap(g, SwapBy::kComputer);
     }
   }
-  TurnHooks hooks(strong ? &plan : nullptr);
-  PlayComputerDice(g, swap_allowed, hooks);
+  TurnHooks hooks(t, strong ? &plan : nullptr);
+  return PlayComputerDice(g, swap_allowed, hooks) ? TurnResult::kGoesOn : TurnResult::kGameOver;
 }
 
 }  // namespace zm

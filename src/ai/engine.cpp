@@ -13,7 +13,6 @@ namespace zm {
 
 namespace {
 
-Level g_level = Level::kOriginal;
 const engine::Weights* g_weights = nullptr;
 const engine::Net* g_net = nullptr;
 unsigned g_generation = 1;  // changes with the weights, for the remembered evaluations
@@ -123,7 +122,7 @@ template <typename Out, typename Next>
 void PlayOn(GameState& c, uint8_t index, TurnPlan& plan, Out& out, Next&& next) {
   c.MoveIndex = index;
   plan.moves[plan.count++] = {c.FromRow, c.FromCol};
-  if (!MoveChecker(c)) {
+  if (!ExecuteMove(c)) {
     out.Add(plan, c, true);
   } else if (out.FirstVisit(c, index + 1)) {
     next(c);
@@ -188,7 +187,7 @@ void ComputerPlays(const GameState& g, uint8_t index, bool swap_allowed, TurnPla
   c.FromCol = c.BestFromCol;
   c.MoveIndex = index;
   plan.moves[plan.count++] = {c.FromRow, c.FromCol};
-  if (!MoveChecker(c)) {
+  if (!ExecuteMove(c)) {
     out.Add(plan, c, true);
   } else {
     ComputerPlays(c, index + 1, false, plan, out);
@@ -202,7 +201,7 @@ struct ModelHooks {
   void Swapped() {}
   void LargerDieBearOff() {}
   void Choose(GameState&) {}
-  bool Play(GameState& g) { return alive = MoveChecker(g); }
+  bool Play(GameState& g) { return alive = ExecuteMove(g); }
   void TurnEnd(TurnEnd) {}
 };
 
@@ -477,9 +476,6 @@ std::optional<double> ExpectedTwoAhead(const Candidate& c, BestEnd& ends, long l
 
 }  // namespace
 
-void SetComputerLevel(Level level) { g_level = level; }
-Level ComputerLevel() { return g_level; }
-
 void StartComputerTurn(GameState& g, uint8_t die1, uint8_t die2) {
   g.CurrentPlayer = kComputer;
   g.Opponent = kHuman;
@@ -543,7 +539,7 @@ bool PlayHumanPlan(GameState& g, uint8_t die1, uint8_t die2, const TurnPlan& pla
     CheckMove(g);
     if (!g.MoveIsLegal || g.BearingOff) AllowLargerDieBearOff(g);
     if (!g.MoveIsLegal) break;
-    if (!MoveChecker(g)) return false;
+    if (!ExecuteMove(g)) return false;
   }
   return true;
 }

@@ -14,11 +14,6 @@ namespace zm {
 
 struct GameState;
 
-enum class Level { kOriginal, kStrong };
-// Who plays the computer's side: the original greedy player (the default) or the engine.
-void SetComputerLevel(Level level);
-Level ComputerLevel();
-
 // A whole turn in the order of play: first, whether to exchange Dice[1] and Dice[2]; then the
 // source point of each move, each played with the turn's next die. Fewer moves than dice
 // left means the turn is given up there.

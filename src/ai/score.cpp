@@ -103,8 +103,6 @@ int16_t TrailingGapPenalty(const GameState& g, const Route& o) {
 
 }  // namespace
 
-int16_t ScoreComputerMove(int16_t score) { return ScoreComputerMove(Game, score); }
-
 int16_t ScoreComputerMove(const GameState& g, int16_t score) {
   return ScoreComputerMove(g, BoardOwners(g.PointOwner), score);
 }

@@ -1,5 +1,7 @@
 #include "draw/draw.h"
 #include "platform/graph.h"
+#include "draw/table.h"
+#include "platform/graph.h"
 #include "rules/game_state.h"
 
 namespace zm {
@@ -14,13 +16,13 @@ constexpr int kNumberY[3] = {0, 331, 11};
 
 }  // namespace
 
-void DrawBoard() {
+void DrawBoard(const ScreenRecord& screen) {
   // The cyan background around the field, then the field: each pixel is painted once.
   SetFillStyle(kSolidFill, 3);
-  Bar(0, 0, Game.MaxX, 19);
-  Bar(0, 331, Game.MaxX, Game.MaxY);
+  Bar(0, 0, screen.MaxX, 19);
+  Bar(0, 331, screen.MaxX, screen.MaxY);
   Bar(0, 20, 29, 330);
-  Bar(486, 20, Game.MaxX, 330);
+  Bar(486, 20, screen.MaxX, 330);
   SetFillStyle(kSolidFill, 7);
   Bar(30, 20, 485, 330);
   SetColor(1);
@@ -44,6 +46,36 @@ void DrawBoard() {
   Line(258, 330, 258, 20);
   Line(259, 330, 259, 20);
   Line(257, 330, 257, 20);
+}
+
+void SetUpScreen(ScreenRecord& screen) {
+  screen.CursorY[1] = 340;
+  screen.CursorY[2] = 5;
+
+  screen.MaxX = static_cast<uint16_t>(GetMaxX());
+  screen.MaxY = static_cast<uint16_t>(GetMaxY());
+  screen.CenterX = static_cast<uint16_t>((screen.MaxX + 1) / 2);
+  screen.CenterY = static_cast<uint16_t>((screen.MaxY + 1) / 2);
+
+  screen.CheckerFill[kHuman] = 12;
+  screen.CheckerEdge[kHuman] = 4;
+  screen.CheckerFill[kComputer] = 10;
+  screen.CheckerEdge[kComputer] = 2;
+}
+
+void ShowNewGame(Table& t) {
+  SetUpScreen(t.screen);
+  ShowTitle(t.screen, t.random);
+  // The empty board and the two heads look the same in every game: drawn once, copied after.
+  static KeptScreen opening;
+  opening.Draw([&t] {
+    DrawBoard(t.screen);
+    GameState heads = t.state;
+    for (uint8_t p = 1; p <= 2; ++p) {
+      heads.CurrentPlayer = p;
+      DrawStack(heads, t.screen, p, 1, kCheckers);
+    }
+  });
 }
 
 }  // namespace zm

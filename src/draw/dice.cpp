@@ -34,11 +34,7 @@ void DrawDie(int x, int y, uint8_t value) {
 
 }  // namespace
 
-void ShowDice() {
-  GameState& g = Game;
-  g.Dice[1] = g.RolledDie1;
-  g.Dice[2] = g.RolledDie2;
-
+void ShowDice(const GameState& g) {
   SetColor(14);
   SetFillStyle(kSolidFill, 3);
   SetTextStyle(kTriplexFont, kHorizDir, 1);

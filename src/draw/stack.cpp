@@ -1,4 +1,5 @@
 #include "draw/draw.h"
+#include "draw/table.h"
 #include "platform/graph.h"
 #include "rules/game_state.h"
 
@@ -78,8 +79,7 @@ void DrawChecker(int x, int y, int fill, int rim) {
   LeaveCheckerState(fill, rim);
 }
 
-void EraseStack(int row, int col) {
-  GameState& g = Game;
+void EraseStack(const GameState& g, ScreenRecord& screen, int row, int col) {
   const int n = g.PointCount[row][col];
   const int x = ColumnX(row, col);
   const int top = row == 1 ? 305 - 15 * (n + 1) : 45;
@@ -89,7 +89,7 @@ void EraseStack(int row, int col) {
   // Checker 1 sits below the bar, beside the arc: the fill takes exactly its connected pixels
   // and stops at the grey gap around it.
   FloodFill(x, row == 1 ? 315 : 35, 7);
-  g.LastCheckerX = static_cast<uint16_t>(x);
+  screen.LastCheckerX = static_cast<uint16_t>(x);
 
   // A tall stack's bar reaches into the facing point; put back the checkers it wiped there, so
   // the board always shows every checker that stands on it. A whole stack drawn again in its
@@ -100,7 +100,7 @@ void EraseStack(int row, int col) {
   const bool touched = row == 1 ? top <= CheckerY(2, m) + 12 : bottom >= CheckerY(1, m) - 7;
   if (m > 0 && touched) {
     const int owner = g.PointOwner[facing_row][facing_col];
-    DrawCheckers(facing_row, facing_col, m, g.CheckerFill[owner], g.CheckerEdge[owner]);
+    DrawCheckers(facing_row, facing_col, m, screen.CheckerFill[owner], screen.CheckerEdge[owner]);
   }
   // The bars of the points beside the middle reach the centre line; a bear-off draws nothing
   // after the erase, so the line is whole again here already.
@@ -110,23 +110,22 @@ void EraseStack(int row, int col) {
 namespace {
 
 // The centre line and, in the computer's turn, the move trace, drawn after every stack.
-void FinishStack(int row) {
-  const GameState& g = Game;
+void FinishStack(const GameState& g, const ScreenRecord& screen, int row) {
   DrawCentreLine();
   // The computer's moves within one row leave a line in that row's strip, from the source to
   // the centre line, in the colour of the move's number. kept on purpose: the third move of a
   // double draws in the strip's own cyan and cannot be seen.
   if (g.CurrentPlayer == kComputer && g.BestFromRow == g.BestToRow) {
-    const int y = g.CursorY[row] + g.MoveIndex;
+    const int y = screen.CursorY[row] + g.MoveIndex;
     SetColor(g.MoveIndex);
-    Line(g.LastCheckerX, y, 258, y);
+    Line(screen.LastCheckerX, y, 258, y);
   }
 }
 
 // Stacks that stay this short, with the stack facing them, never reach each other, nor does
 // the erasing bar of either reach the other: each shows just its checkers on the grey field.
-bool StaysApart(int row, int col, int count) {
-  return count + Game.PointCount[3 - row][13 - col] <= 16;
+bool StaysApart(const GameState& g, int row, int col, int count) {
+  return count + g.PointCount[3 - row][13 - col] <= 16;
 }
 
 // Checker k of a stack is drawn under checker k + 1 in the bottom row and over it in the top
@@ -141,54 +140,53 @@ void RestoreNeighbour(const KeptDrawing& checker, int row, int col, int k) {
 
 // The whole of a move where the stacks stay apart: one checker off the source, one onto the
 // destination, with the drawing state the full erase and redraw would leave.
-void DrawOneChecker(const KeptDrawing& checker, int fill, int rim) {
-  GameState& g = Game;
+void DrawOneChecker(const GameState& g, ScreenRecord& screen, const KeptDrawing& checker, int fill,
+                    int rim) {
   const int n = g.PointCount[g.FromRow][g.FromCol];
   const int x = ColumnX(g.FromRow, g.FromCol);
   SetFillStyle(kSolidFill, 7);
   checker.Cover(x, CheckerY(g.FromRow, n), 7);
-  g.LastCheckerX = static_cast<uint16_t>(x);
+  screen.LastCheckerX = static_cast<uint16_t>(x);
   DrawCentreLine();
-  g.StackHeight = static_cast<uint8_t>(n);
+  screen.StackHeight = static_cast<uint8_t>(n);
   if (n > 1) {
     RestoreNeighbour(checker, g.FromRow, g.FromCol, n);
     LeaveCheckerState(fill, rim);
-    FinishStack(g.FromRow);
+    FinishStack(g, screen, g.FromRow);
   }
   if (g.BearingOff) return;
   const int m = g.PointCount[g.ToRow][g.ToCol];
-  g.StackHeight = static_cast<uint8_t>(m);
+  screen.StackHeight = static_cast<uint8_t>(m);
   checker.Stamp(ColumnX(g.ToRow, g.ToCol), CheckerY(g.ToRow, m + 1));
   if (g.ToRow == 2) RestoreNeighbour(checker, g.ToRow, g.ToCol, m + 1);
   LeaveCheckerState(fill, rim);
-  FinishStack(g.ToRow);
+  FinishStack(g, screen, g.ToRow);
 }
 
 }  // namespace
 
-void DrawStack(int row, int col, uint8_t count) {
-  const GameState& g = Game;
-  DrawCheckers(row, col, count, g.CheckerFill[g.CurrentPlayer], g.CheckerEdge[g.CurrentPlayer]);
-  FinishStack(row);
+void DrawStack(const GameState& g, ScreenRecord& screen, int row, int col, uint8_t count) {
+  DrawCheckers(row, col, count, screen.CheckerFill[g.CurrentPlayer],
+               screen.CheckerEdge[g.CurrentPlayer]);
+  FinishStack(g, screen, row);
 }
 
-void DrawMove() {
-  GameState& g = Game;
-  const int fill = g.CheckerFill[g.CurrentPlayer];
-  const int rim = g.CheckerEdge[g.CurrentPlayer];
+void DrawMove(const GameState& g, ScreenRecord& screen) {
+  const int fill = screen.CheckerFill[g.CurrentPlayer];
+  const int rim = screen.CheckerEdge[g.CurrentPlayer];
   const KeptDrawing* checker = KeptChecker(fill, rim);
-  if (checker && StaysApart(g.FromRow, g.FromCol, g.PointCount[g.FromRow][g.FromCol]) &&
-      (g.BearingOff || StaysApart(g.ToRow, g.ToCol, g.PointCount[g.ToRow][g.ToCol] + 1))) {
-    DrawOneChecker(*checker, fill, rim);
+  if (checker && StaysApart(g, g.FromRow, g.FromCol, g.PointCount[g.FromRow][g.FromCol]) &&
+      (g.BearingOff || StaysApart(g, g.ToRow, g.ToCol, g.PointCount[g.ToRow][g.ToCol] + 1))) {
+    DrawOneChecker(g, screen, *checker, fill, rim);
     return;
   }
-  EraseStack(g.FromRow, g.FromCol);
-  g.StackHeight = g.PointCount[g.FromRow][g.FromCol];
-  if (g.StackHeight > 1) DrawStack(g.FromRow, g.FromCol, g.StackHeight - 1);
+  EraseStack(g, screen, g.FromRow, g.FromCol);
+  screen.StackHeight = g.PointCount[g.FromRow][g.FromCol];
+  if (screen.StackHeight > 1) DrawStack(g, screen, g.FromRow, g.FromCol, screen.StackHeight - 1);
   // The destination is drawn over its old stack without erasing it first.
   if (!g.BearingOff) {
-    g.StackHeight = g.PointCount[g.ToRow][g.ToCol];
-    DrawStack(g.ToRow, g.ToCol, g.StackHeight + 1);
+    screen.StackHeight = g.PointCount[g.ToRow][g.ToCol];
+    DrawStack(g, screen, g.ToRow, g.ToCol, screen.StackHeight + 1);
   }
 }
 

@@ -6,7 +6,7 @@
 #include "platform/cp866.h"
 #include "platform/graph.h"
 #include "platform/system.h"
-#include "shell/language.h"
+#include "platform/language.h"
 
 namespace zm {
 

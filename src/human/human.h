@@ -4,17 +4,22 @@
 
 namespace zm {
 
-// One cursor command: "R", "L", "H", "E", "S" or "O".
-void MoveCursor(std::string_view command);
-void ClearCursorStrips();
-// The cursor to the point from which the engine would play the current die; CursorNotFound
-// when it would play none.
-void ShowHint();
+struct ScreenRecord;
+struct Table;
+enum class TurnResult;
+
+// One cursor command: "R", "L", "H", "E", "S" or "O". False when it found no point to go to,
+// which leaves the cursor where it was.
+bool MoveCursor(Table& t, std::string_view command);
+void ClearCursorStrips(const ScreenRecord& screen);
+// The cursor to the point from which the engine would play the current die; false when it
+// would play none.
+bool ShowHint(Table& t);
 
 // The help window; returns when a key has closed it and the screen is restored.
 void ShowHelp();
 
-// One whole turn of the human.
-void HumanTurn();
+// One whole turn of the human: kGameOver when a move bore off its last checker, kQuit on Esc.
+TurnResult HumanTurn(Table& t);
 
 }  // namespace zm

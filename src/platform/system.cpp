@@ -14,7 +14,6 @@ Backend* g_backend = nullptr;
 uint64_t g_presented_version = ~uint64_t{0};
 // Characters read ahead: the second of an extended key, those a pointer press stands for.
 std::deque<uint8_t> g_pending;
-uint64_t g_random_state = 0x853c49e6748fea9bULL;
 
 }  // namespace
 
@@ -51,9 +50,9 @@ bool KeyPressed() {
   return TheBackend().KeyWaiting();
 }
 
-uint8_t ReadKey() { return ReadKey(nullptr); }
+uint8_t ReadKey() { return ReadKey(PointerReader()); }
 
-uint8_t ReadKey(PointerReader reader) {
+uint8_t ReadKey(const PointerReader& reader) {
   for (;;) {
     if (!g_pending.empty()) {
       const uint8_t c = g_pending.front();
@@ -63,7 +62,7 @@ uint8_t ReadKey(PointerReader reader) {
     PresentIfChanged();
     const KeyCode key = TheBackend().ReadKey();
     if (key & kPointerKey) {
-      if (reader == nullptr) return ' ';
+      if (!reader) return ' ';
       const std::vector<uint8_t> keys = reader(key);
       g_pending.insert(g_pending.end(), keys.begin(), keys.end());
     } else if (key & kExtendedKey) {
@@ -77,27 +76,7 @@ uint8_t ReadKey(PointerReader reader) {
 
 void ResetKeyboard() { g_pending.clear(); }
 
-void Randomize() { RandSeed(TheBackend().ClockSeed()); }
-
-void RandSeed(uint64_t seed) { g_random_state = seed; }
-
-uint32_t Random(uint32_t n) {
-  if (n == 0) return 0;
-  // Rejection keeps every value equally likely. The game asks for the same range many times
-  // in a row (the dice), and a division is slow: the last range's limit is kept.
-  static uint32_t last_n = 0;
-  static uint64_t last_limit = 0;
-  if (n != last_n) {
-    last_n = n;
-    last_limit = UINT64_MAX - UINT64_MAX % n;
-  }
-  const uint64_t limit = last_limit;
-  uint64_t r;
-  do {
-    r = SplitMix64(g_random_state);
-  } while (r >= limit);
-  return static_cast<uint32_t>(r % n);
-}
+uint64_t ClockSeed() { return TheBackend().ClockSeed(); }
 
 void ConsoleWriteLine(std::string_view cp866) { TheBackend().WriteConsoleLine(cp866); }
 std::string ConsoleReadLine() { return TheBackend().ReadConsoleLine(); }

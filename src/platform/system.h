@@ -1,9 +1,10 @@
 #pragma once
 
-// Speaker, delay, keyboard, random numbers, console and exit, as the game uses them. Every
+// Speaker, delay, keyboard, the clock's seed, console and exit, as the game uses them. Every
 // wait (key read, key test, delay) first shows the screen if it changed.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,27 +24,15 @@ bool KeyPressed();
 uint8_t ReadKey();
 
 // The characters a pointer press stands for now, in order; none drops it.
-using PointerReader = std::vector<uint8_t> (*)(KeyCode pointer);
+using PointerReader = std::function<std::vector<uint8_t>(KeyCode pointer)>;
 // ReadKey where a pointer press means more than any key: `reader` turns it into characters,
 // read from the next call on as if typed; a press that stands for none is dropped and the
 // next key read.
-uint8_t ReadKey(PointerReader reader);
+uint8_t ReadKey(const PointerReader& reader);
 
-// Seeds the generator from the backend's clock.
-void Randomize();
-// Seeds the generator with a known value (tests, the headless runner).
-void RandSeed(uint64_t seed);
-// A uniform integer 0..n-1 (0 when n is 0).
-uint32_t Random(uint32_t n);
-
-// The generator under Random: splitmix64, small, fast, and the same sequence on every machine
-// for a given seed. Advances `state` and gives its next 64 bits.
-inline uint64_t SplitMix64(uint64_t& state) {
-  uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  return z ^ (z >> 31);
-}
+// A value from the clock to seed the game's random numbers with (the headless backend's is
+// the seed it was given).
+uint64_t ClockSeed();
 
 void ConsoleWriteLine(std::string_view cp866);
 std::string ConsoleReadLine();

@@ -1,6 +1,5 @@
 #include <bit>
 
-#include "ai/ai.h"
 #include "rules/game_state.h"
 #include "rules/point_bits.h"
 #include "rules/rules.h"
@@ -26,41 +25,46 @@ int AdjoiningOwnPoints(const GameState& g, const BoardOwners& owners) {
 
 }  // namespace
 
-void CheckMove() { CheckMove(Game); }
+MoveVerdict CheckMove(GameState& g) { return CheckMove(g, BoardOwners(g.PointOwner)); }
 
-void CheckMove(GameState& g) { CheckMove(g, BoardOwners(g.PointOwner)); }
-
-void CheckMove(GameState& g, const BoardOwners& owners) {
+MoveVerdict CheckMove(GameState& g, const BoardOwners& owners) {
   g.MoveIsLegal = false;
 
   // A refused source leaves ToRow and ToCol as an earlier check set them; callers read them
   // after a scan.
-  if (g.PointOwner[g.FromRow][g.FromCol] != g.CurrentPlayer) return;
+  if (g.PointOwner[g.FromRow][g.FromCol] != g.CurrentPlayer) return MoveVerdict::kRefused;
 
   g.ToRow = g.FromRow;
   g.ToCol = static_cast<uint8_t>(g.FromCol + g.DieValue);
 
-  int16_t score = 0;
   if (g.ToCol == 13 && g.FromRow == g.Opponent && g.CanBearOff[g.CurrentPlayer]) {
     g.BearingOff = true;
-    score = kBearOffScore;
-  } else {
-    if (g.ToCol > kColumns) {
-      if (g.FromRow == g.Opponent) return;
-      g.ToRow = g.Opponent;
-      g.ToCol = static_cast<uint8_t>(g.ToCol - kColumns);
-    }
-    if (g.PointOwner[g.ToRow][g.ToCol] == g.Opponent) return;
-    if (!g.HeadMoveAllowed && g.FromCol == 1 && g.FromRow == g.CurrentPlayer) return;
-    if (!g.HomeReached[g.Opponent] && g.ToRow == g.CurrentPlayer &&
-        AdjoiningOwnPoints(g, owners) > 4) {
-      return;
-    }
-    score = g.PointOwner[g.ToRow][g.ToCol] == 0 ? g.ColumnWeight[g.ToCol] : 0;
-    if (g.CurrentPlayer != kHuman) score = ScoreComputerMove(g, owners, score);
+    g.MoveIsLegal = true;
+    return MoveVerdict::kBearOff;
   }
-
+  if (g.ToCol > kColumns) {
+    if (g.FromRow == g.Opponent) return MoveVerdict::kRefused;
+    g.ToRow = g.Opponent;
+    g.ToCol = static_cast<uint8_t>(g.ToCol - kColumns);
+  }
+  if (g.PointOwner[g.ToRow][g.ToCol] == g.Opponent) return MoveVerdict::kRefused;
+  if (!g.HeadMoveAllowed && g.FromCol == 1 && g.FromRow == g.CurrentPlayer) {
+    return MoveVerdict::kRefused;
+  }
+  if (!g.HomeReached[g.Opponent] && g.ToRow == g.CurrentPlayer &&
+      AdjoiningOwnPoints(g, owners) > 4) {
+    return MoveVerdict::kRefused;
+  }
   g.MoveIsLegal = true;
+  return MoveVerdict::kMove;
+}
+
+int16_t BaseScore(const GameState& g, MoveVerdict verdict) {
+  if (verdict == MoveVerdict::kBearOff) return kBearOffScore;
+  return g.PointOwner[g.ToRow][g.ToCol] == 0 ? g.ColumnWeight[g.ToCol] : 0;
+}
+
+void CountMove(GameState& g, int16_t score) {
   if (g.PointCount[g.FromRow][g.FromCol] == 1) {
     score = static_cast<int16_t>(score - g.ColumnWeight[g.FromCol]);
   }
@@ -74,5 +78,14 @@ void CheckMove(GameState& g, const BoardOwners& owners) {
   }
   ++g.LegalMoveCount;
 }
+
+bool CheckAndCountMove(GameState& g, const BoardOwners& owners) {
+  const MoveVerdict verdict = CheckMove(g, owners);
+  if (verdict == MoveVerdict::kRefused) return false;
+  CountMove(g, BaseScore(g, verdict));
+  return true;
+}
+
+bool CheckAndCountMove(GameState& g) { return CheckAndCountMove(g, BoardOwners(g.PointOwner)); }
 
 }  // namespace zm

@@ -1,31 +1,16 @@
-#include "draw/draw.h"
-#include "platform/system.h"
 #include "rules/game_state.h"
 #include "rules/rules.h"
-#include "shell/observer.h"
-#include "shell/shell.h"
 
 namespace zm {
-
-namespace {
-
-// While the computer's head holds this many checkers or more, its roll is adjusted.
-constexpr uint8_t kCrowdedHead = 10;
-
-}  // namespace
 
 uint8_t MaxByte(uint8_t a, uint8_t b) { return a > b ? a : b; }
 uint8_t MinByte(uint8_t a, uint8_t b) { return a < b ? a : b; }
 
-void RollDice() {
-  GameState& g = Game;
+bool RollDice(GameState& g, uint8_t die1, uint8_t die2) {
   g.IsDouble = false;
   g.MovesThisTurn = 2;
-  g.RolledDie1 = static_cast<uint8_t>(Random(6) + 1);
-  g.RolledDie2 = static_cast<uint8_t>(Random(6) + 1);
-  Observer().OnRawRoll(g.RolledDie1, g.RolledDie2);
-  const uint8_t raw1 = g.RolledDie1;
-  const uint8_t raw2 = g.RolledDie2;
+  g.RolledDie1 = die1;
+  g.RolledDie2 = die2;
 
   // kept on purpose: the second value is taken against the already lowered first one, so a
   // roll whose first value is larger becomes a double of the second, and others stay as rolled.
@@ -33,17 +18,23 @@ void RollDice() {
     g.RolledDie1 = MinByte(g.RolledDie1, g.RolledDie2);
     g.RolledDie2 = MaxByte(g.RolledDie1, g.RolledDie2);
   }
-
-  ShowDice();
+  g.Dice[1] = g.RolledDie1;
+  g.Dice[2] = g.RolledDie2;
 
   if (g.RolledDie1 == g.RolledDie2) {
-    TrillJingle();
     g.IsDouble = true;
     g.Dice[3] = g.RolledDie1;
     g.Dice[4] = g.RolledDie1;
     g.MovesThisTurn = 4;
   }
-  Observer().OnRoll(raw1, raw2);
+  return g.IsDouble;
+}
+
+void ExchangeDice(GameState& g) {
+  g.RolledDie1 = g.Dice[2];
+  g.RolledDie2 = g.Dice[1];
+  g.Dice[1] = g.RolledDie1;
+  g.Dice[2] = g.RolledDie2;
 }
 
 }  // namespace zm

@@ -1,17 +1,9 @@
-#include "platform/system.h"
 #include "rules/game_state.h"
 #include "rules/rules.h"
-#include "shell/shell.h"
 
 namespace zm {
 
 namespace {
-
-void Beep(uint32_t hz) {
-  Sound(hz);
-  Delay(50);
-  NoSound();
-}
 
 // True when no checker of `player` stands outside its home quarter: none on its own row, none
 // on columns 1..6 of the other row.
@@ -27,11 +19,7 @@ bool AllHome(const GameState& g, uint8_t player, uint8_t other) {
 
 }  // namespace
 
-void ExecuteMove() {
-  if (!MoveChecker(Game)) EndGame();
-}
-
-bool MoveChecker(GameState& g) {
+bool ExecuteMove(GameState& g) {
   const uint8_t p = g.CurrentPlayer;
 
   if (--g.PointCount[g.FromRow][g.FromCol] == 0) g.PointOwner[g.FromRow][g.FromCol] = 0;
@@ -52,10 +40,6 @@ bool MoveChecker(GameState& g) {
   return true;
 }
 
-void FindLargerDieBearOff() {
-  if (FindLargerDieBearOff(Game)) Beep(400);
-}
-
 bool FindLargerDieBearOff(GameState& g) {
   g.BearingOff = false;
   // From the column the die bears off exactly towards the edge: the lowest column a checker
@@ -69,10 +53,6 @@ bool FindLargerDieBearOff(GameState& g) {
     return true;
   }
   return false;
-}
-
-void AllowLargerDieBearOff() {
-  if (AllowLargerDieBearOff(Game)) Beep(900);
 }
 
 bool AllowLargerDieBearOff(GameState& g) {

@@ -6,8 +6,6 @@
 
 namespace zm {
 
-GameState Game;
-
 namespace {
 
 // The same checks without saying what is wrong: asked after every move.

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "shell/language.h"
+#include "platform/language.h"
 
 namespace zm {
 

@@ -4,9 +4,10 @@
 #include "platform/cp866.h"
 #include "platform/graph.h"
 #include "platform/system.h"
+#include "draw/table.h"
 #include "rules/game_state.h"
-#include "shell/language.h"
-#include "shell/observer.h"
+#include "platform/language.h"
+#include "rules/observer.h"
 #include "shell/shell.h"
 
 namespace zm {
@@ -51,8 +52,8 @@ std::string_view Verdict(int d) {
 
 }  // namespace
 
-void EndGame() {
-  const int d = Game.Remaining[kHuman] - Game.Remaining[kComputer];
+void EndGame(const Table& t) {
+  const int d = t.state.Remaining[kHuman] - t.state.Remaining[kComputer];
   // Straight over the last board position, with no box behind it.
   SetColor(5);
   SetTextStyle(kDefaultFont, kHorizDir, 2);
@@ -66,7 +67,7 @@ void EndGame() {
   } else {
     OutTextXY(100, 160, verdict);
   }
-  Observer().OnGameEnd(verdict);
+  t.watcher().OnGameEnd(t.state, verdict);
 
   for (uint32_t i = 1; i <= 10; ++i) {
     Sound(i * 100);

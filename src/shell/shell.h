@@ -2,18 +2,18 @@
 
 namespace zm {
 
+struct Table;
+
 // Opens the graphics screen; on failure explains on the console, waits for Enter and ends the
 // program with exit code 0.
 void StartGraphics();
 void StopGraphics();
 
-// The whole run: graphics, a new game, then rounds until a turn ends the program.
-[[noreturn]] void RunProgram();
+// The whole run on `t`: graphics, a new game seeded from the clock, then rounds until the game
+// ends or the player quits, which ends the program.
+[[noreturn]] void RunProgram(Table& t);
 
 // Shows the verdict, plays the melody, closes the graphics and ends the program.
-[[noreturn]] void EndGame();
-
-void RisingJingle();  // 500, 750, 1000 Hz
-void TrillJingle();   // 800, 1200, 800, 1200 Hz
+[[noreturn]] void EndGame(const Table& t);
 
 }  // namespace zm

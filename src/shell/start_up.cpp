@@ -1,13 +1,16 @@
 #include <string>
 
 #include "ai/ai.h"
+#include "draw/draw.h"
+#include "draw/table.h"
 #include "human/human.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
 #include "platform/system.h"
+#include "platform/language.h"
 #include "rules/game_state.h"
-#include "shell/language.h"
-#include "shell/observer.h"
+#include "rules/observer.h"
+#include "rules/rules.h"
 #include "shell/shell.h"
 
 namespace zm {
@@ -27,15 +30,34 @@ void StartGraphics() {
 
 void StopGraphics() { CloseGraph(); }
 
-void RunProgram() {
+namespace {
+
+// The end of a turn: the next one when the game goes on, else the end of the program.
+void AfterTurn(const Table& t, TurnResult result) {
+  switch (result) {
+    case TurnResult::kGoesOn:
+      t.watcher().OnBoard(t.state);
+      return;
+    case TurnResult::kGameOver:
+      EndGame(t);
+    case TurnResult::kQuit:
+      CloseGraph();
+      ExitProcess(0);
+  }
+}
+
+}  // namespace
+
+void RunProgram(Table& t) {
   StartGraphics();
-  NewGame();
+  // The only seeding of the run; the title animation already draws from the generator.
+  t.random = Random(ClockSeed());
+  NewGame(t.state);
+  ShowNewGame(t);
   for (;;) {
-    ++Game.TurnNumber;  // unsigned 8-bit: 255 + 1 gives 0
-    ComputerTurn();
-    Observer().OnBoard();
-    HumanTurn();
-    Observer().OnBoard();
+    ++t.state.TurnNumber;  // unsigned 8-bit: 255 + 1 gives 0
+    AfterTurn(t, ComputerTurn(t));
+    AfterTurn(t, HumanTurn(t));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "platform/system.h"
+#include "rules/random.h"
 #include "rules/game_state.h"
 #include "rules/point_bits.h"
 #include "rules/rules.h"
@@ -32,8 +33,7 @@ bool SpaceWouldAccept(GameState& trial, const BoardOwners& owners, uint8_t row, 
 // The cursor keys to the human's point (row, col) from where the cursor stands, then Space.
 // "S" lands on the lowest own column of the other row and "H" on the lowest of this row; from
 // there each step towards higher columns is Right on row 1 and Left on row 2.
-void PlanSpaceOn(uint8_t row, uint8_t col, std::deque<KeyCode>& keys) {
-  const GameState& g = Game;
+void PlanSpaceOn(const GameState& g, uint8_t row, uint8_t col, std::deque<KeyCode>& keys) {
   if (row != g.FromRow) keys.push_back(Ext(scan::kUp));
   keys.push_back(Ext(scan::kHome));
   for (uint8_t c = 1; c < col; ++c) {
@@ -45,7 +45,7 @@ void PlanSpaceOn(uint8_t row, uint8_t col, std::deque<KeyCode>& keys) {
 }  // namespace
 
 void AutoPlayer::Plan() {
-  const GameState& g = Game;
+  const GameState& g = watcher_.state();
   std::array<std::pair<uint8_t, uint8_t>, kRows * kColumns> targets;
   std::size_t target_count = 0;
   GameState trial = g;
@@ -77,7 +77,7 @@ void AutoPlayer::Plan() {
     return;
   }
   const auto [row, col] = targets[rng_.Below(static_cast<uint32_t>(target_count))];
-  PlanSpaceOn(row, col, planned_);
+  PlanSpaceOn(g, row, col, planned_);
 }
 
 std::optional<KeyCode> AutoPlayer::NextKey(bool blocking) {
@@ -89,7 +89,7 @@ std::optional<KeyCode> AutoPlayer::NextKey(bool blocking) {
 }
 
 void EnginePlayer::Plan() {
-  const GameState& g = Game;
+  const GameState& g = watcher_.state();
   if (plan_round_ != watcher_.rounds()) {
     plan_round_ = watcher_.rounds();
     plan_ = PlanHumanTurn(g);
@@ -109,7 +109,7 @@ void EnginePlayer::Plan() {
     return;
   }
   const TurnPlan::Move& next = plan_.moves[g.MoveIndex - 1];
-  PlanSpaceOn(next.row, next.col, planned_);
+  PlanSpaceOn(g, next.row, next.col, planned_);
 }
 
 std::optional<KeyCode> EnginePlayer::NextKey(bool blocking) {

@@ -9,6 +9,7 @@
 #include <streambuf>
 
 #include "ai/engine.h"
+#include "draw/table.h"
 #include "host/headless/headless_backend.h"
 #include "host/key_names.h"
 #include "platform/graph.h"
@@ -16,7 +17,7 @@
 #include "players.h"
 #include "rules/game_state.h"
 #include "screen_hash.h"
-#include "shell/observer.h"
+#include "rules/observer.h"
 #include "shell/shell.h"
 #include "trace.h"
 
@@ -183,7 +184,8 @@ Summary Run(const Options& options, std::ostream* trace) {
     }
     backend.clock_seed = seed;
     backend.keys.assign(options.keys.begin(), options.keys.end());
-    GameWatcher watcher(game, trace, {options.dice.begin(), options.dice.end()},
+    Table table;
+    GameWatcher watcher(table.state, game, trace, {options.dice.begin(), options.dice.end()},
                         options.max_rounds);
     AutoPlayer auto_player(seed ^ 0x5DEECE66DULL, watcher);
     MonkeyPlayer monkey(seed ^ 0x2545F4914F6CDD1DULL);
@@ -195,17 +197,16 @@ Summary Run(const Options& options, std::ostream* trace) {
     } else if (options.human == HumanMode::kEngine) {
       backend.key_source = [&](bool blocking) { return engine.NextKey(blocking); };
     }
-    SetComputerLevel(options.engine_computer ? Level::kStrong : Level::kOriginal);
+    table.level = options.engine_computer ? Level::kStrong : Level::kOriginal;
+    table.observer = &watcher;
     SetBackend(&backend);
-    SetObserver(&watcher);
     SetTextLanguage(options.language);
     // The screen and the drawing state start afresh in InitGraph, the program's first step.
-    Game = GameState{};
 
     bool finished = false;
     try {
       try {
-        RunProgram();
+        RunProgram(table);
       } catch (const ProcessExit&) {
         finished = watcher.winner() != 0;
       } catch (const ScriptEnd&) {
@@ -218,9 +219,7 @@ Summary Run(const Options& options, std::ostream* trace) {
     } catch (const InvariantBroken& broken) {
       summary.failure = broken.what;
     }
-    SetObserver(nullptr);
     SetBackend(nullptr);
-    SetComputerLevel(Level::kOriginal);
     ++summary.games;
     summary.total_rounds += watcher.rounds();
     if (finished) {

@@ -13,7 +13,7 @@
 
 #include "host/key_names.h"  // the key names of --keys
 #include "platform/backend.h"
-#include "shell/language.h"
+#include "platform/language.h"
 
 namespace zm::sim {
 

@@ -48,17 +48,18 @@ std::string Bools(bool a, bool b) {
 
 }  // namespace
 
-GameWatcher::GameWatcher(int game, std::ostream* trace,
+GameWatcher::GameWatcher(const GameState& state, int game, std::ostream* trace,
                          std::deque<std::pair<uint8_t, uint8_t>> dice, int max_rounds)
-    : game_(game), trace_(trace), dice_(std::move(dice)), max_rounds_(max_rounds) {}
+    : state_(state),
+      game_(game), trace_(trace), dice_(std::move(dice)), max_rounds_(max_rounds) {}
 
 std::string GameWatcher::Head(const char* event) const {
   return std::string("{\"event\":\"") + event + "\",\"game\":" + std::to_string(game_) +
-         ",\"round\":" + std::to_string(Game.TurnNumber);
+         ",\"round\":" + std::to_string(state_.TurnNumber);
 }
 
 void GameWatcher::Check() {
-  const GameState& g = Game;
+  const GameState& g = state_;
   std::string broken = CheckBoardInvariants(g);
   if (broken.empty() && have_last_) {
     for (int p = 1; p <= 2; ++p) {
@@ -77,7 +78,7 @@ void GameWatcher::Check() {
 
 // Inside a turn the mover and the other side are one of each.
 void GameWatcher::CheckPlayers() {
-  const GameState& g = Game;
+  const GameState& g = state_;
   if (g.CurrentPlayer + g.Opponent != 3 || g.CurrentPlayer < 1 || g.CurrentPlayer > 2) {
     throw InvariantBroken{"game " + std::to_string(game_) + " round " +
                           std::to_string(g.TurnNumber) + ": CurrentPlayer " +
@@ -86,18 +87,17 @@ void GameWatcher::CheckPlayers() {
   }
 }
 
-void GameWatcher::OnRawRoll(uint8_t& die1, uint8_t& die2) {
-  if (Game.CurrentPlayer == kComputer) ++rounds_;
-  human_turn_ = Game.CurrentPlayer == kHuman;
+void GameWatcher::OnRawRoll(const GameState& g, uint8_t& die1, uint8_t& die2) {
+  if (g.CurrentPlayer == kComputer) ++rounds_;
+  human_turn_ = g.CurrentPlayer == kHuman;
   if (dice_.empty()) return;
   die1 = dice_.front().first;
   die2 = dice_.front().second;
   dice_.pop_front();
 }
 
-void GameWatcher::OnRoll(uint8_t raw1, uint8_t raw2) {
+void GameWatcher::OnRoll(const GameState& g, uint8_t raw1, uint8_t raw2) {
   if (!trace_) return;
-  const GameState& g = Game;
   std::string dice;
   for (int i = 1; i <= g.MovesThisTurn; ++i) {
     dice += (i > 1 ? "," : "") + std::to_string(g.Dice[i]);
@@ -106,18 +106,17 @@ void GameWatcher::OnRoll(uint8_t raw1, uint8_t raw2) {
           << ",\"raw\":" << Pair(raw1, raw2) << ",\"dice\":[" << dice << "]}\n";
 }
 
-void GameWatcher::OnSwap(SwapBy by) {
+void GameWatcher::OnSwap(const GameState& g, SwapBy by) {
   if (!trace_) return;
   const char* name = by == SwapBy::kComputer ? "computer" : by == SwapBy::kTab ? "tab" : "auto";
-  *trace_ << Head("swap") << ",\"player\":" << int(Game.CurrentPlayer) << ",\"by\":\"" << name
-          << "\",\"dice\":" << Pair(Game.Dice[1], Game.Dice[2]) << "}\n";
+  *trace_ << Head("swap") << ",\"player\":" << int(g.CurrentPlayer) << ",\"by\":\"" << name
+          << "\",\"dice\":" << Pair(g.Dice[1], g.Dice[2]) << "}\n";
 }
 
-void GameWatcher::OnMove() {
+void GameWatcher::OnMove(const GameState& g) {
   Check();
   CheckPlayers();
   if (!trace_) return;
-  const GameState& g = Game;
   *trace_ << Head("move") << ",\"player\":" << int(g.CurrentPlayer)
           << ",\"index\":" << int(g.MoveIndex) << ",\"die\":" << int(g.DieValue)
           << ",\"from\":" << Pair(g.FromRow, g.FromCol)
@@ -125,20 +124,19 @@ void GameWatcher::OnMove() {
           << "}\n";
 }
 
-void GameWatcher::OnTurnEnd(TurnEnd reason) {
+void GameWatcher::OnTurnEnd(const GameState& g, TurnEnd reason) {
   Check();
   CheckPlayers();
   if (!trace_) return;
   const char* name = reason == TurnEnd::kMoves    ? "moves"
                      : reason == TurnEnd::kNoMove ? "no_move"
                                                   : "f9";
-  *trace_ << Head("turn_end") << ",\"player\":" << int(Game.CurrentPlayer) << ",\"reason\":\""
+  *trace_ << Head("turn_end") << ",\"player\":" << int(g.CurrentPlayer) << ",\"reason\":\""
           << name << "\"}\n";
 }
 
-void GameWatcher::OnBoard() {
+void GameWatcher::OnBoard(const GameState& g) {
   Check();
-  const GameState& g = Game;
   if (trace_) {
     *trace_ << Head("board") << ",\"player\":" << int(g.CurrentPlayer)
             << ",\"owner\":" << Rows(g.PointOwner[1], g.PointOwner[2])
@@ -151,11 +149,10 @@ void GameWatcher::OnBoard() {
   if (g.CurrentPlayer == kHuman && rounds_ >= max_rounds_) throw RoundLimit{};
 }
 
-void GameWatcher::OnGameEnd(std::string_view verdict) {
+void GameWatcher::OnGameEnd(const GameState& g, std::string_view verdict) {
   Check();
-  winner_ = Game.CurrentPlayer;
+  winner_ = g.CurrentPlayer;
   if (!trace_) return;
-  const GameState& g = Game;
   *trace_ << Head("end") << ",\"winner\":" << int(g.CurrentPlayer)
           << ",\"remaining\":" << Pair(g.Remaining[1], g.Remaining[2])
           << ",\"verdict\":" << JsonString(Cp866ToUtf8(verdict)) << "}\n";

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "rules/game_state.h"
-#include "shell/observer.h"
+#include "rules/observer.h"
 
 namespace zm::sim {
 
@@ -24,17 +24,20 @@ struct InvariantBroken {
 // covers a move followed by Esc or by the end of the key script.
 class GameWatcher : public GameObserver {
  public:
-  GameWatcher(int game, std::ostream* trace, std::deque<std::pair<uint8_t, uint8_t>> dice,
-              int max_rounds);
+  // Watches the game whose record is `state`.
+  GameWatcher(const GameState& state, int game, std::ostream* trace,
+              std::deque<std::pair<uint8_t, uint8_t>> dice, int max_rounds);
 
-  void OnRawRoll(uint8_t& die1, uint8_t& die2) override;
-  void OnRoll(uint8_t raw1, uint8_t raw2) override;
-  void OnSwap(SwapBy by) override;
-  void OnMove() override;
-  void OnTurnEnd(TurnEnd reason) override;
-  void OnBoard() override;
-  void OnGameEnd(std::string_view verdict) override;
+  void OnRawRoll(const GameState& g, uint8_t& die1, uint8_t& die2) override;
+  void OnRoll(const GameState& g, uint8_t raw1, uint8_t raw2) override;
+  void OnSwap(const GameState& g, SwapBy by) override;
+  void OnMove(const GameState& g) override;
+  void OnTurnEnd(const GameState& g, TurnEnd reason) override;
+  void OnBoard(const GameState& g) override;
+  void OnGameEnd(const GameState& g, std::string_view verdict) override;
 
+  // The record of the game watched, as it stands.
+  const GameState& state() const { return state_; }
   int rounds() const { return rounds_; }
   bool human_turn() const { return human_turn_; }
   uint8_t winner() const { return winner_; }
@@ -47,6 +50,7 @@ class GameWatcher : public GameObserver {
   std::string Head(const char* event) const;  // {"event":..,"game":..,"round":..
   void CheckPlayers();
 
+  const GameState& state_;
   int game_;
   std::ostream* trace_;
   std::deque<std::pair<uint8_t, uint8_t>> dice_;

@@ -1,6 +1,7 @@
 #include <cstdio>
 
-#include "ai/engine.h"
+#include "draw/table.h"
+#include "platform/language.h"
 #include "host/sdl/sdl_backend.h"
 #include "shell/command_line.h"
 #include "shell/shell.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   options.mute = cl.mute;
   zm::SdlBackend backend(options);
   zm::SetBackend(&backend);
-  if (cl.strong) zm::SetComputerLevel(zm::Level::kStrong);
-  zm::RunProgram();
+  zm::Table table;
+  if (cl.strong) table.level = zm::Level::kStrong;
+  zm::RunProgram(table);
 }

@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "ai/engine.h"
+#include "draw/table.h"
 #include "host/key_names.h"
 #include "host/web/web_backend.h"
 #include "platform/screen.h"
-#include "shell/language.h"
+#include "platform/language.h"
 #include "shell/shell.h"
 
 // clang-format off
@@ -27,13 +27,13 @@ zm::WebBackend* g_backend = nullptr;
 // More keys than any whole game takes. A longer script would hold the page for hours.
 constexpr std::size_t kMaxScriptKeys = 2000;
 
-zm::WebOptions ReadArguments(int argc, char** argv) {
+zm::WebOptions ReadArguments(int argc, char** argv, zm::Table& table) {
   zm::WebOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     std::string problem;
     if (arg == "level=strong") {
-      zm::SetComputerLevel(zm::Level::kStrong);
+      table.level = zm::Level::kStrong;
     } else if (arg.starts_with("seed=")) {
       const std::string_view value = arg.substr(5);
       if (const auto seed = zm::ParseNumber(value, 0, UINT64_MAX)) {
@@ -87,8 +87,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zm_end_script() {
 }
 
 int main(int argc, char** argv) {
-  static zm::WebBackend backend(ReadArguments(argc, argv));
+  // The game lives as long as the page: the program never returns from its run.
+  static zm::Table table;
+  static zm::WebBackend backend(ReadArguments(argc, argv, table));
   g_backend = &backend;
   zm::SetBackend(&backend);
-  zm::RunProgram();
+  zm::RunProgram(table);
 }

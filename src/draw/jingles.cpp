@@ -1,5 +1,5 @@
+#include "draw/draw.h"
 #include "platform/system.h"
-#include "shell/shell.h"
 
 namespace zm {
 
@@ -25,6 +25,11 @@ void RisingJingle() {
 void TrillJingle() {
   static constexpr uint32_t kTones[] = {800, 1200, 800, 1200};
   PlayTones(kTones, 100);
+}
+
+void Beep(uint32_t hz) {
+  const uint32_t tone[] = {hz};
+  PlayTones(tone, 50);
 }
 
 }  // namespace zm

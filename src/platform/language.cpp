@@ -1,4 +1,4 @@
-#include "shell/language.h"
+#include "platform/language.h"
 
 namespace zm {
 
