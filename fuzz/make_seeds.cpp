@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "draw/table.h"
 #include "game_input.h"
 #include "host/headless/headless_backend.h"
 #include "platform/graph.h"
@@ -37,19 +38,18 @@ class RecordingBackend : public zm::HeadlessBackend {
 GameInput AutoGame(uint64_t player_seed) {
   RecordingBackend backend;
   backend.clock_seed = 1;
-  zm::sim::GameWatcher watcher(1, nullptr, {}, 300);
+  zm::Table table;
+  zm::sim::GameWatcher watcher(table.state, 1, nullptr, {}, 300);
   zm::sim::AutoPlayer player(player_seed, watcher);
   backend.key_source = [&](bool blocking) { return player.NextKey(blocking); };
   zm::SetBackend(&backend);
-  zm::SetObserver(&watcher);
-  zm::Game = zm::GameState{};
+  table.observer = &watcher;
   zm::ResetGraphics();
   try {
-    zm::RunProgram();
+    zm::RunProgram(table);
   } catch (const zm::ProcessExit&) {
   } catch (const zm::sim::RoundLimit&) {
   }
-  zm::SetObserver(nullptr);
   return {{}, backend.read};
 }
 

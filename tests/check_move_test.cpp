@@ -105,20 +105,23 @@ const CheckCase kCases[] = {
 
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
-class CheckMoveRules : public testing::TestWithParam<CheckCase> {};
+class CheckMoveRules : public testing::TestWithParam<CheckCase> {
+ protected:
+  GameState Game;
+};
 
 TEST_P(CheckMoveRules, JudgesTheMove) {
   const CheckCase& c = GetParam();
-  SetBoard(c.row1, c.row2);
+  SetBoard(Game, c.row1, c.row2);
   const uint8_t p = c.player;
   Game.CanBearOff[p] = c.can_bear_off;
   Game.HomeReached[3 - p] = c.opponent_home;
   Game.HeadMoveAllowed = c.head_open;
   Game.ToRow = 9;  // what the check leaves here is part of the verdict
   Game.ToCol = 99;
-  const std::string before = BoardText();
+  const std::string before = BoardText(Game);
 
-  EXPECT_EQ(Score(p, c.row, c.col, c.die), c.score);
+  EXPECT_EQ(Score(Game, p, c.row, c.col, c.die), c.score);
   const bool legal = c.score != kIllegal;
   EXPECT_EQ(Game.MoveIsLegal, legal);
   EXPECT_EQ(Game.LegalMoveCount, legal ? 1 : 0);
@@ -136,15 +139,16 @@ TEST_P(CheckMoveRules, JudgesTheMove) {
     EXPECT_EQ(Game.BestToRow, c.to_row);
     EXPECT_EQ(Game.BestToCol, c.to_col);
   }
-  EXPECT_EQ(BoardText(), before);
+  EXPECT_EQ(BoardText(Game), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CheckMoveRules, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CheckMove, RefusalLeavesTheBestMoveAndCount) {
-  SetBoard("15h . . . . . . . . . . .", "15c . . . . . . . . . . .");
-  SetMove(2, 1, 1, 3);  // the human's head, for the computer
+  GameState Game;
+  SetBoard(Game, "15h . . . . . . . . . . .", "15c . . . . . . . . . . .");
+  SetMove(Game, 2, 1, 1, 3);  // the human's head, for the computer
   Game.LegalMoveCount = 7;
   Game.BestScore = 12;
   Game.BestFromRow = 2;
@@ -152,7 +156,7 @@ TEST(CheckMove, RefusalLeavesTheBestMoveAndCount) {
   Game.BestToRow = 2;
   Game.BestToCol = 8;
   Game.BearingOff = true;  // the check never clears it
-  CheckMove();
+  test::CheckAsTheGameDoes(Game);
   EXPECT_FALSE(Game.MoveIsLegal);
   EXPECT_TRUE(Game.BearingOff);
   EXPECT_EQ(Game.LegalMoveCount, 7);
@@ -162,16 +166,17 @@ TEST(CheckMove, RefusalLeavesTheBestMoveAndCount) {
 }
 
 TEST(CheckMove, EqualScoresKeepTheFirstMoveAndAHigherOneReplacesIt) {
+  GameState Game;
   // (2, 7) -> (2, 8) and (2, 9) -> (2, 10) both score 5 + 6.
-  SetBoard("15h . . . . . . . . . . .", ". . . . . . 2c . 2c . . 11c");
-  ScanComputerMoves(1);
+  SetBoard(Game, "15h . . . . . . . . . . .", ". . . . . . 2c . 2c . . 11c");
+  ScanComputerMoves(Game, 1);
   EXPECT_EQ(Game.LegalMoveCount, 2);
   EXPECT_EQ(Game.BestScore, 11);
   EXPECT_EQ(Game.BestFromCol, 7);
   EXPECT_EQ(Game.BestToCol, 8);
 
   Game.ColumnWeight[10] = 6;  // the later move now scores one more
-  ScanComputerMoves(1);
+  ScanComputerMoves(Game, 1);
   EXPECT_EQ(Game.BestScore, 12);
   EXPECT_EQ(Game.BestFromCol, 9);
   EXPECT_EQ(Game.BestToCol, 10);

@@ -153,10 +153,10 @@ TEST_P(ComputerTurnCases, PlaysTheDiceInOrderAndShowsTheBoard) {
   Position(c.row1, c.row2, c.turn);
   game.rolls = {c.roll};
 
-  ComputerTurn();
+  ComputerTurn(table);
 
   EXPECT_EQ(game.moves, c.moves);
-  EXPECT_EQ(BoardText(), std::string(c.after1) + "\n" + c.after2 + "\n");
+  EXPECT_EQ(BoardText(Game), std::string(c.after1) + "\n" + c.after2 + "\n");
   EXPECT_TRUE(BoardLooksFresh());
   EXPECT_EQ(Sounds(), c.tones);
   // The dice on the screen keep the order of the roll, exchanged or not.
@@ -178,7 +178,7 @@ TEST_F(ComputerTurnTest, Round16WeightsApplyFromItsFirstMove) {
     Position("15h . . . . . . . . . . .", "9c . 2c . . . . . . . . .", turn);
     game.rolls = {{4, 1}};
     game.moves.clear();
-    ComputerTurn();
+    ComputerTurn(table);
     ASSERT_FALSE(game.moves.empty());
     EXPECT_EQ(game.moves[0], first_move);
     EXPECT_EQ(Game.ColumnWeight, weights);
@@ -192,7 +192,7 @@ TEST_F(ComputerTurnTest, TurnNumberBoxShowsTheRoundWithoutPadding) {
     Game.TurnNumber = static_cast<uint8_t>(turn);
     Game.HeadMoveAllowed = true;
     game.rolls = {{1, 2}};
-    ComputerTurn();
+    ComputerTurn(table);
 
     for (const auto& [x, y] : {std::pair{520, 162}, {610, 162}, {520, 187}, {610, 187}}) {
       EXPECT_EQ(Px(x, y), 4) << x << "," << y;
@@ -224,7 +224,7 @@ TEST_F(ComputerTurnTest, TurnNumberBoxShowsTheRoundWithoutPadding) {
 TEST_F(ComputerTurnTest, MovesAlongTheTopRowLeaveTracesInTheTopStrip) {
   Position("15h . . . . . . . . . . .", "15c . . . . . . . . . . .", 1);
   game.rolls = {{2, 5}};
-  ComputerTurn();
+  ComputerTurn(table);
   // Move 1 from the head (x 450) and move 2 from column 3 (x 380), each to the centre line,
   // one pixel row apart, in the colour of the move's number.
   for (int x = 258; x <= 450; ++x) EXPECT_EQ(Px(x, 6), 1) << x;

@@ -60,27 +60,27 @@ TEST_F(Cursor, CommandsPlaceTheBarOnTheHumansPoints) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ResetGraphics();
-    DrawBoard();
+    DrawBoard(table.screen);
     Game.PointOwner = {};
     Game.PointOwner[1][5] = kComputer;
     for (const auto& [r, col] : c.own) Game.PointOwner[r][col] = kHuman;
     // The previous bar at the start, and the computer's traces left in both strips.
     Game.ToRow = static_cast<uint8_t>(c.from_row);
     Game.ToCol = static_cast<uint8_t>(c.from_col);
-    MoveCursor("O");
+    MoveCursor(table, "O");
     SetColor(2);
     Line(100, 342, 258, 342);
     Line(258, 8, 400, 8);
     const Pixels before = Shot();
 
-    MoveCursor(c.command);
+    const bool found = MoveCursor(table, c.command);
     if (c.row == 0) {
-      EXPECT_TRUE(Game.CursorNotFound);
+      EXPECT_FALSE(found);
       EXPECT_EQ(Game.FromRow, c.from_row);
       EXPECT_EQ(Game.FromCol, c.from_col);
       EXPECT_TRUE(SamePicture(before, Shot()));
     } else {
-      EXPECT_FALSE(Game.CursorNotFound);
+      EXPECT_TRUE(found);
       EXPECT_EQ(Game.FromRow, c.row);
       EXPECT_EQ(Game.FromCol, c.col);
       EXPECT_TRUE(OnlyBar(c.bar));
@@ -94,8 +94,7 @@ TEST_F(Cursor, OPlacesTheBarOnTheLastDestinationWhoeverOwnsIt) {
   Game.FromCol = 1;
   Game.ToRow = 2;
   Game.ToCol = 5;
-  MoveCursor("O");
-  EXPECT_FALSE(Game.CursorNotFound);
+  EXPECT_TRUE(MoveCursor(table, "O"));
   EXPECT_EQ(Game.FromRow, 2);
   EXPECT_EQ(Game.FromCol, 5);
   EXPECT_TRUE(OnlyBar({293, 327, 5}));
@@ -104,10 +103,10 @@ TEST_F(Cursor, OPlacesTheBarOnTheLastDestinationWhoeverOwnsIt) {
 TEST_F(Cursor, ClearingTheStripsRemovesBarAndTraces) {
   Game.ToRow = 1;
   Game.ToCol = 4;
-  MoveCursor("O");
+  MoveCursor(table, "O");
   SetColor(4);
   for (const int y : {339, 344, 346, 4, 9, 11}) Line(0, y, 510, y);
-  ClearCursorStrips();
+  ClearCursorStrips(table.screen);
   EXPECT_TRUE(OnlyBar({-1, -1, -100}));
   EXPECT_EQ(Game.FromCol, 4);  // the position stays; only the bar is gone
   // Nothing beyond the strips is touched.

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "rules/observer.h"
 #include "rules/rules.h"
-#include "shell/observer.h"
 #include "support/board_fixture.h"
 
 namespace zm {
@@ -76,11 +76,7 @@ TEST_F(Dice, BoxesShowAtTheRollersPlaceAndWipeTheOthers) {
     Game.CurrentPlayer = s.player;
     Game.RolledDie1 = s.die1;
     Game.RolledDie2 = s.die2;
-    ShowDice();
-    EXPECT_EQ(Game.Dice[1], s.die1);
-    EXPECT_EQ(Game.Dice[2], s.die2);
-    EXPECT_EQ(Game.Dice[3], 9);
-    EXPECT_EQ(Game.Dice[4], 9);
+    ShowDice(Game);
     const Pixels screen = Shot();
     const int own = PlaceY(s.player);
     ExpectBoxes(screen, own, 1);
@@ -98,13 +94,13 @@ struct ScriptedRoll : GameObserver {
   uint8_t die1 = 0, die2 = 0;
   uint8_t reported1 = 0, reported2 = 0;
   int rolls = 0;
-  void OnRawRoll(uint8_t& d1, uint8_t& d2) override {
+  void OnRawRoll(const GameState&, uint8_t& d1, uint8_t& d2) override {
     if (die1 != 0) {
       d1 = die1;
       d2 = die2;
     }
   }
-  void OnRoll(uint8_t raw1, uint8_t raw2) override {
+  void OnRoll(const GameState&, uint8_t raw1, uint8_t raw2) override {
     reported1 = raw1;
     reported2 = raw2;
     ++rolls;
@@ -143,13 +139,13 @@ TEST_F(Dice, RollAdjustsOnlyTheComputersCrowdedHeadAndDoublesGiveFourMoves) {
     ScriptedRoll script;
     script.die1 = c.raw1;
     script.die2 = c.raw2;
-    SetObserver(&script);
+    table.observer = &script;
     Game.PointCount[2][1] = c.head;
     Game.PointOwner[2][1] = kComputer;
     Game.CurrentPlayer = c.player;
     Game.Dice = {0, 0, 0, 9, 9};
-    RollDice();
-    SetObserver(nullptr);
+    ThrowDice(table);
+    table.observer = &GameObserver::Silent();
 
     const bool dbl = c.die1 == c.die2;
     EXPECT_EQ(Game.RolledDie1, c.die1);
@@ -177,17 +173,30 @@ TEST_F(Dice, RollAdjustsOnlyTheComputersCrowdedHeadAndDoublesGiveFourMoves) {
 }
 
 TEST_F(Dice, RawValuesCoverOneToSix) {
-  RandSeed(7);
+  table.random = Random(7);
   Game.CurrentPlayer = kHuman;
   std::set<int> first, second;
   for (int i = 0; i < 200; ++i) {
-    RollDice();
+    ThrowDice(table);
     first.insert(Game.RolledDie1);
     second.insert(Game.RolledDie2);
   }
   const std::set<int> all = {1, 2, 3, 4, 5, 6};
   EXPECT_EQ(first, all);
   EXPECT_EQ(second, all);
+}
+
+// Tab and the automatic exchange: the dice to play and the values shown change places, a
+// double's last two dice stay.
+TEST(ExchangeDice, SwapsTheDiceAndTheValuesShown) {
+  GameState g;
+  g.Dice = {0, 4, 6, 9, 9};
+  g.RolledDie1 = 4;
+  g.RolledDie2 = 6;
+  ExchangeDice(g);
+  EXPECT_EQ(g.Dice, (std::array<uint8_t, 5>{0, 6, 4, 9, 9}));
+  EXPECT_EQ(g.RolledDie1, 6);
+  EXPECT_EQ(g.RolledDie2, 4);
 }
 
 TEST(ByteOps, MaxAndMin) {

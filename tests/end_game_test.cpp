@@ -7,8 +7,8 @@
 
 #include "platform/cp866.h"
 #include "platform/graph.h"
-#include "shell/language.h"
-#include "shell/observer.h"
+#include "platform/language.h"
+#include "rules/observer.h"
 #include "shell/shell.h"
 #include "support/board_fixture.h"
 #include "support/golden.h"
@@ -19,7 +19,9 @@ namespace {
 
 class VerdictRecorder : public GameObserver {
  public:
-  void OnGameEnd(std::string_view verdict) override { verdict_utf8 = Cp866ToUtf8(verdict); }
+  void OnGameEnd(const GameState&, std::string_view verdict) override {
+    verdict_utf8 = Cp866ToUtf8(verdict);
+  }
   std::string verdict_utf8;
 };
 
@@ -27,7 +29,7 @@ class GameEnd : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    SetObserver(&recorder);
+    table.observer = &recorder;
     StartGraphics();
     // The last board position, and a colour and text style that the verdict must not inherit.
     SetFillStyle(kSolidFill, 7);
@@ -36,7 +38,7 @@ class GameEnd : public HeadlessTest {
     SetTextStyle(kTriplexFont, kVertDir, 4);
   }
   void TearDown() override {
-    SetObserver(nullptr);
+    table.observer = &GameObserver::Silent();
     HeadlessTest::TearDown();
   }
 
@@ -45,7 +47,7 @@ class GameEnd : public HeadlessTest {
     Game.Remaining[kHuman] = human;
     Game.Remaining[kComputer] = computer;
     try {
-      EndGame();
+      EndGame(table);
     } catch (const ProcessExit& e) {
       return e.code;
     }
@@ -155,8 +157,8 @@ TEST_F(VerdictPicture, MatchesTheGoldenInEachLanguage) {
     for (const Row& row : rows) {
       ResetGraphics();
       Game = GameState{};
-      SetNewGameScreenFields();
-      DrawBoard();
+      SetUpScreen(table.screen);
+      DrawBoard(table.screen);
       // The loser's checkers, three to a point from the far end of its home quarter.
       const uint8_t loser = row.human > 0 ? kHuman : kComputer;
       uint8_t left = row.human > 0 ? row.human : row.computer;
@@ -169,7 +171,7 @@ TEST_F(VerdictPicture, MatchesTheGoldenInEachLanguage) {
       Game.Remaining[kComputer] = row.computer;
       SetTextLanguage(language);
       try {
-        EndGame();
+        EndGame(table);
       } catch (const ProcessExit&) {
       }
       EXPECT_TRUE(MatchesGolden(TheScreen(), std::string("verdict_") + code + "_" + row.name));

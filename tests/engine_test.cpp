@@ -29,7 +29,7 @@ using test::Ext;
 class EngineTest : public test::TurnTest {
  protected:
   void TearDown() override {
-    SetComputerLevel(Level::kOriginal);
+    table.level = Level::kOriginal;
     engine::SetSearchDepth({});
     TurnTest::TearDown();
   }
@@ -58,7 +58,7 @@ TEST_P(EngineGameTest, PlansOnlyAcceptedMovesAndModelsTheOriginalComputerExactly
   // Every depth chooses among the same plays; one ply keeps the many turns quick.
   engine::SetSearchDepth({.ply = 1});
   const auto [level, seed] = GetParam();
-  SetComputerLevel(level);
+  table.level = level;
   {
     {
       Position("15h . . . . . . . . . . .", "15c . . . . . . . . . . .", 0);
@@ -74,7 +74,7 @@ TEST_P(EngineGameTest, PlansOnlyAcceptedMovesAndModelsTheOriginalComputerExactly
         game.rolls = {{c1, c2}};
         game.moves.clear();
         try {
-          ComputerTurn();
+          ComputerTurn(table);
         } catch (const ProcessExit&) {
           over = true;
         } catch (const sim::InvariantBroken& broken) {
@@ -108,10 +108,10 @@ TEST_P(EngineGameTest, PlansOnlyAcceptedMovesAndModelsTheOriginalComputerExactly
           Game.FromCol = plan.moves[k].col;
           Game.DieValue = Game.Dice[Game.MoveIndex];
           Game.BearingOff = false;
-          CheckMove();
-          if (!Game.MoveIsLegal || Game.BearingOff) AllowLargerDieBearOff();
-          ASSERT_TRUE(Game.MoveIsLegal) << round << " move " << int(k) << "\n" << BoardText();
-          over = !MoveChecker(Game);
+          test::CheckAsTheGameDoes(Game);
+          if (!Game.MoveIsLegal || Game.BearingOff) AllowLargerDieBearOff(Game);
+          ASSERT_TRUE(Game.MoveIsLegal) << round << " move " << int(k) << "\n" << BoardText(Game);
+          over = !ExecuteMove(Game);
         }
         ASSERT_EQ(CheckBoardInvariants(Game), "");
       }
@@ -190,7 +190,7 @@ TEST_F(EngineTest, F2PutsTheCursorOnTheHintOnlyAtTheStrongLevel) {
   const char* row1 = "10h . . h . h c c . . . 2h";
   const char* row2 = "8c . c . 2c h . . . . . .";
   for (const Level level : {Level::kOriginal, Level::kStrong}) {
-    SetComputerLevel(level);
+    table.level = level;
     seen.clear();
     heard.clear();
     game.moves.clear();
@@ -202,7 +202,7 @@ TEST_F(EngineTest, F2PutsTheCursorOnTheHintOnlyAtTheStrongLevel) {
     game.rolls = {{5, 3}};
     Keys({Ext(scan::kF2), ' '});
     try {
-      HumanTurn();
+      HumanTurn(table);
     } catch (const ScriptEnd&) {
     }
     ASSERT_EQ(seen.size(), 2u);
@@ -220,7 +220,10 @@ TEST_F(EngineTest, F2PutsTheCursorOnTheHintOnlyAtTheStrongLevel) {
 
 // Against the original computer and against the engine, each a test of its own so that they
 // run side by side.
-class EngineMatch : public testing::TestWithParam<bool> {};
+class EngineMatch : public testing::TestWithParam<bool> {
+ protected:
+  GameState Game;
+};
 
 TEST_P(EngineMatch, ASeededMatchReproducesExactly) {
   {

@@ -84,12 +84,15 @@ const ExecCase kCases[] = {
      true, true},
 };
 
-class ExecuteMoves : public testing::TestWithParam<ExecCase> {};
+class ExecuteMoves : public testing::TestWithParam<ExecCase> {
+ protected:
+  GameState Game;
+};
 
 TEST_P(ExecuteMoves, UpdatesBoardAndFlags) {
   const ExecCase& c = GetParam();
-  SetBoard(c.row1, c.row2);
-  SetMove(c.player, c.from_row, c.from_col, 1);
+  SetBoard(Game, c.row1, c.row2);
+  SetMove(Game, c.player, c.from_row, c.from_col, 1);
   Game.ToRow = c.to_row;
   Game.ToCol = c.to_col;
   Game.TurnNumber = c.turn;
@@ -98,38 +101,40 @@ TEST_P(ExecuteMoves, UpdatesBoardAndFlags) {
   Game.HeadMoveAllowed = c.head_open;
   Game.BearingOff = false;
 
-  ExecuteMove();
+  ExecuteMove(Game);
 
-  const std::string board = BoardText();
+  const std::string board = BoardText(Game);
   EXPECT_EQ(CheckBoardInvariants(Game), "");
   EXPECT_EQ(Game.HeadMoveAllowed, c.head_after);
   EXPECT_EQ(Game.HomeReached[c.player], c.home_after);
   EXPECT_EQ(Game.CanBearOff[c.player], c.can_bear_off_after);
   EXPECT_FALSE(Game.HomeReached[3 - c.player]);
   EXPECT_FALSE(Game.CanBearOff[3 - c.player]);
-  SetBoard(c.after1, c.after2);
-  EXPECT_EQ(board, BoardText());
+  SetBoard(Game, c.after1, c.after2);
+  EXPECT_EQ(board, BoardText(Game));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExecuteMoves, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExecuteMove, FlagsOnceSetAreNeverCleared) {
+  GameState Game;
   // A checker back outside the home quarter (not a position of play) changes neither flag.
-  SetBoard(". . . . . . . 7c 7c . . .", "15h . . . . c . . . . . .");
-  SetMove(kComputer, 2, 6, 1);
+  SetBoard(Game, ". . . . . . . 7c 7c . . .", "15h . . . . c . . . . . .");
+  SetMove(Game, kComputer, 2, 6, 1);
   Game.ToRow = 2;
   Game.ToCol = 7;
   Game.CanBearOff[kComputer] = true;
   Game.HomeReached[kComputer] = true;
-  ExecuteMove();
+  ExecuteMove(Game);
   EXPECT_TRUE(Game.CanBearOff[kComputer]);
   EXPECT_TRUE(Game.HomeReached[kComputer]);
 }
 
 TEST(ExecuteMove, BearOffTakesTheCheckerOffAndTouchesNothingElse) {
-  SetBoard(". . . . . . . . . . . 15c", ". . . . . . h 2h 3h 3h 3h 2h");
-  SetMove(kHuman, 2, 12, 1);
+  GameState Game;
+  SetBoard(Game, ". . . . . . . . . . . 15c", ". . . . . . h 2h 3h 3h 3h 2h");
+  SetMove(Game, kHuman, 2, 12, 1);
   Game.ToRow = 2;  // ignored for a bear-off
   Game.ToCol = 7;
   Game.BearingOff = true;
@@ -140,15 +145,15 @@ TEST(ExecuteMove, BearOffTakesTheCheckerOffAndTouchesNothingElse) {
   Game.IsDouble = true;
   Game.MoveIndex = 1;
   Game.HeadMoveAllowed = false;
-  ExecuteMove();
-  EXPECT_EQ(BoardText(), ". . . . . . . . . . . 15c\n. . . . . . h 2h 3h 3h 3h h\n");
+  ExecuteMove(Game);
+  EXPECT_EQ(BoardText(Game), ". . . . . . . . . . . 15c\n. . . . . . h 2h 3h 3h 3h h\n");
   EXPECT_EQ(Game.Remaining[kHuman], 13);
   EXPECT_EQ(Game.Remaining[kComputer], 15);
   EXPECT_FALSE(Game.HeadMoveAllowed);
   EXPECT_EQ(CheckBoardInvariants(Game), "");
 
   Game.FromCol = 7;  // the only checker of its point
-  ExecuteMove();
+  ExecuteMove(Game);
   EXPECT_EQ(Game.PointOwner[2][7], 0);
   EXPECT_EQ(Game.Remaining[kHuman], 12);
   EXPECT_EQ(CheckBoardInvariants(Game), "");
@@ -157,17 +162,15 @@ TEST(ExecuteMove, BearOffTakesTheCheckerOffAndTouchesNothingElse) {
 class GameEndByMove : public HeadlessTest {};
 
 TEST_F(GameEndByMove, BearingOffTheLastCheckerEndsTheGame) {
-  SetBoard("c 4c . . . . . . . . . .", ". . . . . . . . . . . h");
+  SetBoard(Game, "c 4c . . . . . . . . . .", ". . . . . . . . . . . h");
   Game.CanBearOff[kHuman] = true;
-  SetMove(kHuman, 2, 12, 1);
+  SetMove(Game, kHuman, 2, 12, 1);
   Game.BearingOff = true;
-  EXPECT_THROW(ExecuteMove(), ProcessExit);
-  EXPECT_EQ(backend.exit_code, 0);
+  // The rules say so; the turn that made the move ends the program with the verdict.
+  EXPECT_FALSE(ExecuteMove(Game));
   EXPECT_EQ(Game.Remaining[kHuman], 0);
   EXPECT_EQ(Game.PointOwner[2][12], 0);
-  const std::vector<Tone> tones = backend.Tones();
-  ASSERT_FALSE(tones.empty());
-  EXPECT_EQ(tones.front().hz, 100u);  // the closing melody
+  EXPECT_TRUE(backend.Tones().empty());
 }
 
 struct FindCase {
@@ -193,9 +196,9 @@ class LargerDieForTheComputer : public HeadlessTest,
 
 TEST_P(LargerDieForTheComputer, FindsTheCheckerToBearOff) {
   const FindCase& c = GetParam();
-  SetBoard(c.row1, "14h . . . . . . . . . . .");
+  SetBoard(Game, c.row1, "14h . . . . . . . . . . .");
   Game.CanBearOff[kComputer] = true;
-  SetMove(kComputer, 1, 1, c.die);
+  SetMove(Game, kComputer, 1, 1, c.die);
   Game.BearingOff = !c.found_col;  // whatever it held, the search decides it
   Game.BestFromRow = 2;
   Game.BestFromCol = 4;
@@ -203,7 +206,7 @@ TEST_P(LargerDieForTheComputer, FindsTheCheckerToBearOff) {
   Game.BestToCol = 9;
   Game.BestScore = 33;
 
-  FindLargerDieBearOff();
+  EXPECT_EQ(FindLargerDieBearOff(Game), c.found_col != 0);
 
   EXPECT_EQ(Game.BearingOff, c.found_col != 0);
   EXPECT_EQ(Game.BestFromRow, c.found_col ? 1 : 2);
@@ -211,27 +214,24 @@ TEST_P(LargerDieForTheComputer, FindsTheCheckerToBearOff) {
   EXPECT_EQ(Game.BestToRow, 2);
   EXPECT_EQ(Game.BestToCol, 9);
   EXPECT_EQ(Game.BestScore, 33);
-  if (c.found_col) {
-    EXPECT_EQ(backend.Tones(), (std::vector<Tone>{{0, 400, 50}}));
-  } else {
-    EXPECT_TRUE(backend.Tones().empty());
-  }
+  // The rules are silent: the computer's turn beeps for the bear-off it was told of.
+  EXPECT_TRUE(backend.Tones().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LargerDieForTheComputer, testing::ValuesIn(kFindCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameEndByMove, ComputerBearsOffWithALargerDieWhenNoMoveIsLegal) {
-  SetBoard(". . . . . . . . c . c 2h", "13h . . . . . . . . . . .");
+  SetBoard(Game, ". . . . . . . . c . c 2h", "13h . . . . . . . . . . .");
   Game.CanBearOff[kComputer] = true;
-  test::ScanComputerMoves(3);
+  test::ScanComputerMoves(Game, 3);
   ASSERT_EQ(Game.LegalMoveCount, 0);
-  FindLargerDieBearOff();
+  FindLargerDieBearOff(Game);
   ASSERT_TRUE(Game.BearingOff);
   Game.FromRow = Game.BestFromRow;
   Game.FromCol = Game.BestFromCol;
-  ExecuteMove();
-  EXPECT_EQ(BoardText(), ". . . . . . . . c . . 2h\n13h . . . . . . . . . . .\n");
+  ExecuteMove(Game);
+  EXPECT_EQ(BoardText(Game), ". . . . . . . . c . . 2h\n13h . . . . . . . . . . .\n");
   EXPECT_EQ(Game.Remaining[kComputer], 1);
 }
 
@@ -259,21 +259,19 @@ class LargerDieForTheHuman : public HeadlessTest, public testing::WithParamInter
 
 TEST_P(LargerDieForTheHuman, JudgesTheSelectedPoint) {
   const AllowCase& c = GetParam();
-  SetBoard("14c . . . . . . . . . . .", c.row2);
+  SetBoard(Game, "14c . . . . . . . . . . .", c.row2);
   Game.CanBearOff[kHuman] = c.can_bear_off;
-  SetMove(kHuman, 2, c.col, c.die);
+  SetMove(Game, kHuman, 2, c.col, c.die);
   // Space on the point, as the human's turn judges it.
   Game.BearingOff = false;
-  CheckMove();
-  if (!Game.MoveIsLegal || Game.BearingOff) AllowLargerDieBearOff();
+  test::CheckAsTheGameDoes(Game);
+  bool allowed = false;
+  if (!Game.MoveIsLegal || Game.BearingOff) allowed = AllowLargerDieBearOff(Game);
 
   EXPECT_EQ(Game.MoveIsLegal, c.legal);
   EXPECT_EQ(Game.BearingOff, c.bearing_off);
-  if (c.bearing_off) {
-    EXPECT_EQ(backend.Tones(), (std::vector<Tone>{{0, 900, 50}}));
-  } else {
-    EXPECT_TRUE(backend.Tones().empty());
-  }
+  // The human's turn beeps for a bear-off the judge allowed.
+  EXPECT_EQ(allowed, c.bearing_off);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LargerDieForTheHuman, testing::ValuesIn(kAllowCases),

@@ -24,10 +24,10 @@ class Help : public BoardTest {
     Game.CurrentPlayer = kHuman;
     Game.RolledDie1 = 3;
     Game.RolledDie2 = 5;
-    ShowDice();
+    ShowDice(Game);
     Game.ToRow = 1;
     Game.ToCol = 1;
-    MoveCursor("O");
+    MoveCursor(table, "O");
   }
 };
 

@@ -40,7 +40,7 @@ TEST_F(HumanTurnTest, BlockedFirstDieExchangesTheDiceAndStartsOnRow2) {
   game.rolls = {{4, 2}};
   Keys({kSpace, Ext(scan::kDown), kSpace});
 
-  HumanTurn();
+  HumanTurn(table);
 
   ASSERT_EQ(seen.size(), 3u);
   // The jingle, the dice shown exchanged, and the bar on row 2 where the scan stopped: column
@@ -55,7 +55,7 @@ TEST_F(HumanTurnTest, BlockedFirstDieExchangesTheDiceAndStartsOnRow2) {
 
   EXPECT_EQ(game.moves, std::vector<std::string>{"1,1>1,3"});
   EXPECT_EQ(Sounds(), Join({kRising, kRising, kTrill}));
-  EXPECT_EQ(BoardText(), "14h . h . c . c . . . . .\n13c . . . . . . . . . . .\n");
+  EXPECT_EQ(BoardText(Game), "14h . h . c . c . . . . .\n13c . . . . . . . . . . .\n");
   EXPECT_TRUE(BoardLooksFresh());
   EXPECT_TRUE(StripsClear(Shot()));  // cleared by the move, not placed again
 }
@@ -65,7 +65,7 @@ TEST_F(HumanTurnTest, TabExchangesOnlyAtTheFirstMoveAndTheNextMoveStartsOnTheDes
   game.rolls = {{3, 5}};
   Keys({kTab, kTab, kTab, kSpace, kTab, kSpace});
 
-  HumanTurn();
+  HumanTurn(table);
 
   ASSERT_EQ(seen.size(), 6u);
   const uint8_t shown[4][2] = {{3, 5}, {5, 3}, {3, 5}, {5, 3}};
@@ -95,7 +95,7 @@ TEST_F(HumanTurnTest, Round1DoubleLetsASecondCheckerOffTheHeadAndNoThird) {
   Keys({kTab, kSpace, Ext(scan::kHome), kSpace, kSpace, Ext(scan::kHome), kSpace, Ext(scan::kRight),
         kSpace});
 
-  HumanTurn();
+  HumanTurn(table);
 
   ASSERT_EQ(seen.size(), 9u);
   EXPECT_EQ(DiceBoxes(seen[1], kHuman), DiceShowing(kHuman, 3, 3));
@@ -104,7 +104,7 @@ TEST_F(HumanTurnTest, Round1DoubleLetsASecondCheckerOffTheHeadAndNoThird) {
   EXPECT_EQ(game.moves, (std::vector<std::string>{"1,1>1,4", "1,1>1,4", "1,4>1,7", "1,4>1,7"}));
   EXPECT_EQ(Sounds(), Join({kTrill, kRising, kRising}));
   EXPECT_EQ(heard[7] - heard[6], 3u);  // the refused head
-  EXPECT_EQ(BoardText(), "13h . . . . . 2h . . . . .\n15c . . . . . . . . . . .\n");
+  EXPECT_EQ(BoardText(Game), "13h . . . . . 2h . . . . .\n15c . . . . . . . . . . .\n");
   EXPECT_TRUE(BoardLooksFresh());
 }
 
@@ -113,7 +113,7 @@ TEST_F(HumanTurnTest, LargerDiesBearOffWithoutExchangeAndEachMoveStartsWithHome)
   game.rolls = {{6, 5}};
   Keys({kSpace, kSpace});
 
-  HumanTurn();
+  HumanTurn(table);
 
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(heard[0], 0u);  // no move for 6 and no sound: bearing off is judged on Space
@@ -128,7 +128,7 @@ TEST_F(HumanTurnTest, LargerDiesBearOffWithoutExchangeAndEachMoveStartsWithHome)
     EXPECT_EQ(t.hz, 900u);
     EXPECT_EQ(t.length_ms, 50u);
   }
-  EXPECT_EQ(BoardText(), "15c . . . . . . . . . . .\n. . . . . . . . . h . .\n");
+  EXPECT_EQ(BoardText(Game), "15c . . . . . . . . . . .\n. . . . . . . . . h . .\n");
   EXPECT_EQ(Game.Remaining[kHuman], 1);
   EXPECT_TRUE(BoardLooksFresh());
 }
@@ -137,15 +137,15 @@ TEST_F(HumanTurnTest, F9EndsTheTurnAndTheBarStaysThroughTheComputersTurn) {
   Position("15h . . . . . . . . . . .", "15c . . . . . . . . . . .");
   game.rolls = {{3, 5}, {1, 2}};
   Keys({Ext(scan::kF9)});
-  HumanTurn();
+  HumanTurn(table);
 
   EXPECT_TRUE(game.moves.empty());
   EXPECT_TRUE(Sounds().empty());
-  EXPECT_EQ(BoardText(), "15h . . . . . . . . . . .\n15c . . . . . . . . . . .\n");
+  EXPECT_EQ(BoardText(Game), "15h . . . . . . . . . . .\n15c . . . . . . . . . . .\n");
   EXPECT_TRUE(OnlyBarAt(1, 1));
 
   ++Game.TurnNumber;
-  ComputerTurn();
+  ComputerTurn(table);
   ASSERT_EQ(game.moves.size(), 2u);
   for (int y = 340; y <= 345; ++y) {
     for (int x = 0; x <= 500; ++x) {
@@ -174,7 +174,7 @@ TEST_F(HumanTurnTest, ArrowKeysFollowTheScreenAndAJingleAnswersAMissingTarget) {
   keys.push_back(Ext(scan::kF9));
   Keys(keys);
 
-  HumanTurn();
+  HumanTurn(table);
 
   ASSERT_EQ(seen.size(), std::size(steps) + 1);
   for (std::size_t i = 0; i < std::size(steps); ++i) {
@@ -192,7 +192,7 @@ TEST_F(HumanTurnTest, KeysOutsideTheTableDoNothing) {
   Keys({Ext(32), 'a', 13, '9', Ext(scan::kPageUp), Ext(scan::kF2), Ext(scan::kF10),
         Ext(scan::kInsert), Ext(scan::kF9)});
 
-  HumanTurn();
+  HumanTurn(table);
 
   ASSERT_EQ(seen.size(), 9u);
   for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_TRUE(SamePicture(seen[0], seen[i])) << i;
@@ -218,7 +218,7 @@ class TapTest : public test::TurnTest {
     game.rolls = {roll};
     Keys(std::move(keys));
     try {
-      HumanTurn();
+      HumanTurn(table);
     } catch (const ScriptEnd&) {
       // the script ran out mid-turn: the screen as the player sees it waiting
     }
@@ -280,7 +280,7 @@ TEST_F(HumanTurnTest, EscInTheHelpWindowOnlyClosesIt) {
   game.rolls = {{3, 5}};
   Keys({Ext(scan::kF1), kEsc, Ext(scan::kF1), Ext(scan::kF1), kSpace, kSpace});
 
-  HumanTurn();  // returns: the turn went on to its moves
+  HumanTurn(table);  // returns: the turn went on to its moves
 
   ASSERT_EQ(seen.size(), 6u);
   EXPECT_EQ(seen[1][100 * kScreenWidth + 10], 4);  // the red box
@@ -297,7 +297,7 @@ TEST_F(HumanTurnTest, EscEndsTheProgramWithExitCode0) {
   // Two keys end the title animation; the computer moves first, then Esc at the human's turn.
   Keys({kSpace, kSpace, kEsc});
 
-  EXPECT_THROW(RunProgram(), ProcessExit);
+  EXPECT_THROW(RunProgram(table), ProcessExit);
 
   EXPECT_EQ(backend.exit_code, 0);
   EXPECT_FALSE(backend.display_open);
@@ -306,7 +306,7 @@ TEST_F(HumanTurnTest, EscEndsTheProgramWithExitCode0) {
   const std::vector<uint32_t> sounds = Sounds();
   ASSERT_GE(sounds.size(), 3u);
   EXPECT_EQ(std::vector<uint32_t>(sounds.end() - 3, sounds.end()), kRising);
-  EXPECT_EQ(BoardText(), "15h . . . . . . . . . . .\n14c . . c . . . . . . . .\n");
+  EXPECT_EQ(BoardText(Game), "15h . . . . . . . . . . .\n14c . . c . . . . . . . .\n");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/backend.h"
 #include "platform/graph.h"
 #include "platform/system.h"
+#include "rules/random.h"
 
 namespace zm {
 namespace {
@@ -71,28 +72,33 @@ TEST_F(PlatformTest, TonesAreRecordedWithVirtualTime) {
   EXPECT_EQ(backend.Tones(), expected);
 }
 
-TEST_F(PlatformTest, RandomIsUniformAndRepeatable) {
-  RandSeed(42);
+TEST(RandomTest, IsUniformAndRepeatable) {
+  Random random(42);
   std::vector<uint32_t> first;
-  for (int i = 0; i < 1000; ++i) first.push_back(Random(6));
-  RandSeed(42);
+  for (int i = 0; i < 1000; ++i) first.push_back(random.Below(6));
+  random = Random(42);
   std::array<int, 6> counts{};
   for (int i = 0; i < 1000; ++i) {
-    const uint32_t r = Random(6);
+    const uint32_t r = random.Below(6);
     ASSERT_EQ(r, first[i]);
     ++counts[r];
   }
   for (const int c : counts) EXPECT_GT(c, 120);  // about 167 each
-  EXPECT_EQ(Random(0), 0u);
-  EXPECT_EQ(Random(1), 0u);
+  EXPECT_EQ(random.Below(0), 0u);
+  EXPECT_EQ(random.Below(1), 0u);
 }
 
-TEST_F(PlatformTest, RandomizeSeedsFromTheClock) {
+// A copy goes on with the same numbers as the generator it was taken from.
+TEST(RandomTest, ACopyGoesOnAlike) {
+  Random random(9);
+  for (int i = 0; i < 5; ++i) random.Below(6);
+  Random copy = random;
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(copy.Below(1000), random.Below(1000));
+}
+
+TEST_F(PlatformTest, TheClockSeedIsTheBackends) {
   backend.clock_seed = 7;
-  Randomize();
-  const uint32_t a = Random(1000000);
-  RandSeed(7);
-  EXPECT_EQ(Random(1000000), a);
+  EXPECT_EQ(ClockSeed(), 7u);
 }
 
 }  // namespace

@@ -16,11 +16,12 @@ using test::Score;
 using test::SetBoard;
 
 TEST(ComputerScore, FirstMoveOfTheGameLeavesTheHeadAndScoresSixteenDownToEleven) {
+  GameState Game;
   for (uint8_t die = 1; die <= 6; ++die) {
     SCOPED_TRACE(testing::Message() << "die " << int{die});
-    SetBoard("15h . . . . . . . . . . .", "15c . . . . . . . . . . .");
+    SetBoard(Game, "15h . . . . . . . . . . .", "15c . . . . . . . . . . .");
     Game.TurnNumber = 1;
-    ScanComputerMoves(die);
+    ScanComputerMoves(Game, die);
     EXPECT_EQ(Game.LegalMoveCount, 1);
     EXPECT_EQ(Game.BestScore, 17 - die);
     EXPECT_EQ(Game.BestFromRow, 2);
@@ -112,13 +113,16 @@ const ScoreCase kCases[] = {
      "13c . . . . . . 2c 5h . . .", 5, 2, 8, 6, 10 + 6 - 2 - 4},
 };
 
-class ComputerScoreTerms : public testing::TestWithParam<ScoreCase> {};
+class ComputerScoreTerms : public testing::TestWithParam<ScoreCase> {
+ protected:
+  GameState Game;
+};
 
 TEST_P(ComputerScoreTerms, ScoresTheMove) {
   const ScoreCase& c = GetParam();
-  SetBoard(c.row1, c.row2);
+  SetBoard(Game, c.row1, c.row2);
   Game.TurnNumber = c.turn;
-  EXPECT_EQ(Score(kComputer, c.row, c.col, c.die), c.score);
+  EXPECT_EQ(Score(Game, kComputer, c.row, c.col, c.die), c.score);
   EXPECT_TRUE(Game.MoveIsLegal);
 }
 
@@ -194,6 +198,7 @@ int WalkedTerms(const GameState& g) {
 }
 
 TEST(ComputerScore, TermsAgreeWithAWalkAlongTheRoutesOnRandomBoards) {
+  GameState Game;
   std::mt19937 rng(11);
   for (int round = 0; round < 20000; ++round) {
     GameState& g = Game;
@@ -221,7 +226,7 @@ TEST(ComputerScore, TermsAgreeWithAWalkAlongTheRoutesOnRandomBoards) {
     } while (g.PointOwner[g.ToRow][g.ToCol] == kHuman);
     ASSERT_EQ(ScoreComputerMove(g, 0), WalkedTerms(g))
         << "round " << round << "\n"
-        << test::BoardText() << "from (" << int(g.FromRow) << ", " << int(g.FromCol) << ") to ("
+        << test::BoardText(Game) << "from (" << int(g.FromRow) << ", " << int(g.FromCol) << ") to ("
         << int(g.ToRow) << ", " << int(g.ToCol) << ")";
   }
 }

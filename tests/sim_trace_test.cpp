@@ -268,7 +268,7 @@ TEST(SimTrace, RoundLimitStopsAfterTheHumansBoardOfTheLastRound) {
 }
 
 // A new game's board, as the watcher sees it in the human's turn.
-void NewBoard() {
+void NewBoard(GameState& Game) {
   Game = GameState{};
   Game.PointOwner[1][1] = 1, Game.PointCount[1][1] = 15;
   Game.PointOwner[2][1] = 2, Game.PointCount[2][1] = 15;
@@ -290,23 +290,25 @@ TEST(SimWatcher, RefusesABrokenBoardOrAFlagCleared) {
   };
   for (const auto& [name, spoil] : cases) {
     SCOPED_TRACE(name);
-    NewBoard();
+    GameState Game;
+    NewBoard(Game);
     Game.CanBearOff[1] = true;  // the watcher checks that flags stay, not when they are set
     Game.HomeReached[2] = true;
-    GameWatcher watcher(1, nullptr, {}, 1000);
-    EXPECT_NO_THROW(watcher.OnMove());
+    GameWatcher watcher(Game, 1, nullptr, {}, 1000);
+    EXPECT_NO_THROW(watcher.OnMove(Game));
     spoil(Game);
-    EXPECT_THROW(watcher.OnMove(), InvariantBroken);
+    EXPECT_THROW(watcher.OnMove(Game), InvariantBroken);
   }
 }
 
 TEST(SimWatcher, ScriptedRollsComeFirstThenTheGeneratorsValues) {
-  NewBoard();
-  GameWatcher watcher(1, nullptr, {{5, 2}, {6, 6}}, 1000);
+  GameState Game;
+  NewBoard(Game);
+  GameWatcher watcher(Game, 1, nullptr, {{5, 2}, {6, 6}}, 1000);
   const std::pair<uint8_t, uint8_t> want[] = {{5, 2}, {6, 6}, {3, 4}};
   for (const auto& [a, b] : want) {
     uint8_t d1 = 3, d2 = 4;  // what the generator drew
-    watcher.OnRawRoll(d1, d2);
+    watcher.OnRawRoll(Game, d1, d2);
     EXPECT_EQ(std::pair(d1, d2), std::pair(a, b));
   }
 }

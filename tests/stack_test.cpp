@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "rules/rules.h"
 #include "support/board_fixture.h"
 
 namespace zm {
@@ -37,8 +38,8 @@ TEST_F(Stack, CheckersStandFromTheEdgeInTheirOwnersColours) {
                  std::to_string(c.count));
     PutStack(c.row, c.col, c.player, c.count);
     const int x = ColumnX(c.row, c.col);
-    const int fill = Game.CheckerFill[c.player];
-    const int rim = Game.CheckerEdge[c.player];
+    const int fill = table.screen.CheckerFill[c.player];
+    const int rim = table.screen.CheckerEdge[c.player];
     for (int k = 1; k <= c.count; ++k) {
       const int y = CheckerY(c.row, k);
       EXPECT_EQ(Px(x, y), fill) << k;
@@ -72,8 +73,8 @@ TEST_F(Stack, EraseLeavesTheEmptyBoardWithItsArcsAndNumbers) {
   };
   for (const StackCase& c : cases) {
     PutStack(c.row, c.col, c.player, c.count);
-    EraseStack(c.row, c.col);
-    EXPECT_EQ(Game.LastCheckerX, ColumnX(c.row, c.col));
+    EraseStack(Game, table.screen, c.row, c.col);
+    EXPECT_EQ(table.screen.LastCheckerX, ColumnX(c.row, c.col));
     EXPECT_TRUE(SamePicture(empty, Shot()))
         << "row " << c.row << " col " << c.col << " count " << int{c.count};
     Game.PointCount[c.row][c.col] = 0;
@@ -84,33 +85,34 @@ TEST_F(Stack, EraseLeavesTheEmptyBoardWithItsArcsAndNumbers) {
 TEST_F(Stack, StackRedrawnAfterEraseOrOverItselfLooksFresh) {
   for (const int row : {1, 2}) {
     PutStack(row, 4, kHuman, 6);
-    EraseStack(row, 4);
+    EraseStack(Game, table.screen, row, 4);
     PutStack(row, 4, kHuman, 5);
     const Pixels redrawn = Shot();
     PutStack(row, 4, kHuman, 6);  // a destination gets one more, drawn over what is there
     const Pixels grown = Shot();
 
     ResetGraphics();
-    DrawBoard();
+    DrawBoard(table.screen);
     PutStack(row, 4, kHuman, 5);
     EXPECT_TRUE(SamePicture(Shot(), redrawn)) << "row " << row;
     ResetGraphics();
-    DrawBoard();
+    DrawBoard(table.screen);
     PutStack(row, 4, kHuman, 6);
     EXPECT_TRUE(SamePicture(Shot(), grown)) << "row " << row;
     ResetGraphics();
-    DrawBoard();
+    DrawBoard(table.screen);
   }
 }
 
 // The computer moves one checker from column 3 to column 5 of one row, as its turn does.
-void ComputerMoveWithinRow(int row, uint8_t move_index) {
+void ComputerMoveWithinRow(Table& table, int row, uint8_t move_index) {
+  GameState& Game = table.state;
   Game.CurrentPlayer = kComputer;
   Game.BestFromRow = Game.BestToRow = static_cast<uint8_t>(row);
   Game.MoveIndex = move_index;
-  EraseStack(row, 3);
-  DrawStack(row, 3, 1);
-  DrawStack(row, 5, 1);
+  EraseStack(Game, table.screen, row, 3);
+  DrawStack(Game, table.screen, row, 3, 1);
+  DrawStack(Game, table.screen, row, 5, 1);
 }
 
 // Every strip pixel that differs from cyan, as "x,y=colour" text.
@@ -134,10 +136,10 @@ TEST_F(Stack, ComputerMoveWithinARowDrawsItsTraceInItsNumbersColour) {
     for (uint8_t m = 1; m <= 4; ++m) {
       SCOPED_TRACE("row " + std::to_string(row) + " move " + std::to_string(m));
       ResetGraphics();
-      DrawBoard();
+      DrawBoard(table.screen);
       PutStack(row, 3, kComputer, 2);
-      ComputerMoveWithinRow(row, m);
-      const int y = Game.CursorY[row] + m;
+      ComputerMoveWithinRow(table, row, m);
+      const int y = table.screen.CursorY[row] + m;
       const int from = ColumnX(row, 3);
       const int lo = std::min(from, 258);
       const int hi = std::max(from, 258);
@@ -158,21 +160,22 @@ TEST_F(Stack, NoTraceForTheHumanARowChangeOrTheNewGameHeads) {
   Game.CurrentPlayer = kHuman;
   Game.BestFromRow = Game.BestToRow = 1;
   Game.MoveIndex = 1;
-  EraseStack(1, 3);
-  DrawStack(1, 3, 1);
+  EraseStack(Game, table.screen, 1, 3);
+  DrawStack(Game, table.screen, 1, 3, 1);
   EXPECT_EQ(StripMarks(), "");
 
   PutStack(2, 3, kComputer, 2);
   Game.CurrentPlayer = kComputer;
   Game.BestFromRow = 2;
   Game.BestToRow = 1;
-  EraseStack(2, 3);
-  DrawStack(2, 3, 1);
-  DrawStack(1, 9, 1);
+  EraseStack(Game, table.screen, 2, 3);
+  DrawStack(Game, table.screen, 2, 3, 1);
+  DrawStack(Game, table.screen, 1, 9, 1);
   EXPECT_EQ(StripMarks(), "");
 
   backend.keys = {' ', ' '};
-  NewGame();
+  NewGame(Game);
+  ShowNewGame(table);
   EXPECT_EQ(StripMarks(), "");
 }
 
@@ -191,7 +194,7 @@ TEST_F(Stack, EraseOfATallStackKeepsTheFacingStackWhole) {
     SCOPED_TRACE("erasing row " + std::to_string(c.erased.row) + " col " +
                  std::to_string(c.erased.col));
     ResetGraphics();
-    DrawBoard();
+    DrawBoard(table.screen);
     Game.PointOwner = {};
     Game.PointCount = {};
     PutStack(c.facing.row, c.facing.col, c.facing.player, c.facing.count);
@@ -201,7 +204,7 @@ TEST_F(Stack, EraseOfATallStackKeepsTheFacingStackWhole) {
     Game.CurrentPlayer = kComputer;
     Game.BestFromRow = Game.BestToRow = 1;
     Game.MoveIndex = 1;
-    EraseStack(c.erased.row, c.erased.col);
+    EraseStack(Game, table.screen, c.erased.row, c.erased.col);
     EXPECT_TRUE(SamePicture(facing_only, Shot()));
   }
 }
@@ -211,7 +214,7 @@ TEST_F(Stack, EraseOfATallStackKeepsTheFacingStackWhole) {
 TEST_F(Stack, EraseBesideTheCentreLineLeavesTheLineWhole) {
   for (const auto& [row, col] : {std::pair{1, 6}, {1, 7}, {2, 6}, {2, 7}}) {
     PutStack(row, col, kHuman, 1);
-    EraseStack(row, col);
+    EraseStack(Game, table.screen, row, col);
     for (int y = 20; y <= 330; ++y) {
       for (int x = 257; x <= 259; ++x) ASSERT_EQ(Px(x, y), 1) << row << "/" << col << " " << x;
     }

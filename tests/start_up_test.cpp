@@ -1,11 +1,14 @@
 // Start-up: the console message when the graphics cannot start, and the state of a new game.
 #include <gtest/gtest.h>
 
+#include "draw/draw.h"
+#include "draw/table.h"
 #include "host/headless/headless_backend.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
 #include "platform/system.h"
 #include "rules/game_state.h"
+#include "rules/rules.h"
 #include "shell/shell.h"
 
 namespace zm {
@@ -16,7 +19,8 @@ TEST(StartUp, GraphicsFailureExplainsOnTheConsoleAndWaitsForEnter) {
   backend.open_result = grNotDetected;
   backend.console_input = {"anything"};
   SetBackend(&backend);
-  EXPECT_THROW(RunProgram(), ProcessExit);
+  Table table;
+  EXPECT_THROW(RunProgram(table), ProcessExit);
   EXPECT_EQ(backend.exit_code, 0);
   ASSERT_EQ(backend.console_output.size(), 2u);
   EXPECT_EQ(Cp866ToUtf8(backend.console_output[0]), "Ошибка при загрузке графического драйвера: ");
@@ -36,10 +40,12 @@ TEST(StartUp, NewGameSetsUpBothHeads) {
   HeadlessBackend backend;
   backend.key_source = [](bool) { return std::optional<KeyCode>(32); };
   SetBackend(&backend);
-  Game = GameState{};
+  Table table;
   StartGraphics();
-  NewGame();
-  const GameState& g = Game;
+  NewGame(table.state);
+  ShowNewGame(table);
+  const GameState& g = table.state;
+  const ScreenRecord& screen = table.screen;
   for (int r = 1; r <= 2; ++r) {
     for (int c = 1; c <= 12; ++c) {
       const bool head = c == 1;
@@ -56,12 +62,12 @@ TEST(StartUp, NewGameSetsUpBothHeads) {
   EXPECT_EQ(g.CurrentPlayer, 2);
   const PerColumn<uint8_t> weights = {0, 11, 10, 9, 8, 7, 6, 5, 5, 5, 5, 5, 5};
   EXPECT_EQ(g.ColumnWeight, weights);
-  EXPECT_EQ(g.MaxX, 639);
-  EXPECT_EQ(g.MaxY, 349);
-  EXPECT_EQ(g.CenterX, 320);
-  EXPECT_EQ(g.CenterY, 175);
-  EXPECT_EQ(g.CursorY[1], 340);
-  EXPECT_EQ(g.CursorY[2], 5);
+  EXPECT_EQ(screen.MaxX, 639);
+  EXPECT_EQ(screen.MaxY, 349);
+  EXPECT_EQ(screen.CenterX, 320);
+  EXPECT_EQ(screen.CenterY, 175);
+  EXPECT_EQ(screen.CursorY[1], 340);
+  EXPECT_EQ(screen.CursorY[2], 5);
   EXPECT_EQ(g.BestFromRow, 1);
   EXPECT_EQ(g.BestToRow, 2);
   EXPECT_EQ(CheckBoardInvariants(g), "");

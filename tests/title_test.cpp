@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "platform/cp866.h"
-#include "shell/language.h"
+#include "platform/language.h"
+#include "rules/rules.h"
 #include "support/board_fixture.h"
 #include "support/golden.h"
 
@@ -52,18 +53,19 @@ struct Draws {
 
 Draws Replay(uint64_t seed, int ellipses, int words) {
   Draws d;
-  RandSeed(seed);
-  for (int k = 0; k < ellipses; ++k) d.ellipse_colours.push_back(static_cast<int>(Random(15)));
+  Random random(seed);
+  for (int k = 0; k < ellipses; ++k)
+    d.ellipse_colours.push_back(static_cast<int>(random.Below(15)));
   for (int w = 0; w < words; ++w) {
-    const bool vertical = Random(2) == 1;
-    Random(10);
-    Random(2);
-    d.word_colours.push_back(static_cast<int>(Random(16)));
-    Random(579);
-    Random(349);
-    if (vertical) Random(175);
+    const bool vertical = random.Below(2) == 1;
+    random.Below(10);
+    random.Below(2);
+    d.word_colours.push_back(static_cast<int>(random.Below(16)));
+    random.Below(579);
+    random.Below(349);
+    if (vertical) random.Below(175);
   }
-  d.next = Random(1u << 30);
+  d.next = random.Below(1u << 30);
   return d;
 }
 
@@ -99,9 +101,9 @@ TEST_F(Title, KeysEndEachPhaseOneCharacterAtATime) {
     HeadlessBackend b;  // a fresh one per case: its own tones
     SetBackend(&b);
     ScriptKeys(b, c.keys);
-    RandSeed(99);
-    ShowTitle();
-    const uint32_t next = Random(1u << 30);
+    table.random = Random(99);
+    ShowTitle(table.screen, table.random);
+    const uint32_t next = table.random.Below(1u << 30);
     EXPECT_EQ(next, Replay(99, c.ellipses, c.words).next);
     EXPECT_EQ(Hz(b), RisingTones(c.ellipses));
     b.SleepMs(50, false);
@@ -119,8 +121,8 @@ TEST_F(Title, KeysEndEachPhaseOneCharacterAtATime) {
 
 TEST_F(Title, EllipsesInRandomColoursOverTheBlueHatch) {
   ScriptKeys(backend, {{25, ' '}}, 20);
-  RandSeed(5);
-  ShowTitle();
+  table.random = Random(5);
+  ShowTitle(table.screen, table.random);
   ASSERT_FALSE(snapshot.empty());
   const Draws d = Replay(5, 20, 5);
   auto at = [&](int x, int y) { return int{snapshot[y * kScreenWidth + x]}; };
@@ -142,8 +144,8 @@ TEST_F(Title, EllipsesInRandomColoursOverTheBlueHatch) {
 
 TEST_F(Title, TitleInWhiteGothicThenWords) {
   ScriptKeys(backend, {{21, ' '}}, 21);  // the picture after the title and the first word
-  RandSeed(11);
-  ShowTitle();
+  table.random = Random(11);
+  ShowTitle(table.screen, table.random);
   ASSERT_FALSE(snapshot.empty());
   const int word_colour = Replay(11, 20, 1).word_colours[0];
 
@@ -173,9 +175,9 @@ TEST_F(Title, InEnglishOnlyTheLatinNameFromTheSameDraws) {
     ResetGraphics();
     SetTextLanguage(language);
     ScriptKeys(backend, {{20 + words, ' '}}, 20 + words);
-    RandSeed(8);
-    ShowTitle();
-    next.push_back(Random(1u << 30));
+    table.random = Random(8);
+    ShowTitle(table.screen, table.random);
+    next.push_back(table.random.Below(1u << 30));
     pictures.push_back(snapshot);
   }
   EXPECT_EQ(next[0], next[1]);
@@ -186,7 +188,8 @@ TEST_F(Title, InEnglishOnlyTheLatinNameFromTheSameDraws) {
 
 TEST_F(Title, NewGameShowsTheBoardWithBothHeads) {
   backend.keys = {' ', ' '};
-  NewGame();
+  NewGame(Game);
+  ShowNewGame(table);
   EXPECT_TRUE(MatchesGolden(TheScreen(), "new_game"));
   // The README picture: ZEMMAT_WRITE_DOCS=1 writes docs/board.png from this board.
   if (const char* docs = std::getenv("ZEMMAT_WRITE_DOCS"); docs != nullptr && *docs != '\0') {

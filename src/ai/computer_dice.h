@@ -16,9 +16,9 @@
 
 #include "ai/ai.h"
 #include "rules/game_state.h"
+#include "rules/observer.h"
 #include "rules/point_bits.h"
 #include "rules/rules.h"
-#include "rules/observer.h"
 
 namespace zm {
 

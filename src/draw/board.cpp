@@ -1,5 +1,4 @@
 #include "draw/draw.h"
-#include "platform/graph.h"
 #include "draw/table.h"
 #include "platform/graph.h"
 #include "rules/game_state.h"

@@ -1,9 +1,9 @@
 #include <string_view>
 
 #include "draw/draw.h"
+#include "draw/table.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
-#include "draw/table.h"
 #include "platform/language.h"
 #include "platform/system.h"
 #include "rules/random.h"

@@ -5,8 +5,8 @@
 #include "human/human.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
-#include "platform/system.h"
 #include "platform/language.h"
+#include "platform/system.h"
 
 namespace zm {
 

@@ -1,12 +1,12 @@
 #include <map>
 #include <string_view>
 
+#include "draw/table.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
-#include "platform/system.h"
-#include "draw/table.h"
-#include "rules/game_state.h"
 #include "platform/language.h"
+#include "platform/system.h"
+#include "rules/game_state.h"
 #include "rules/observer.h"
 #include "shell/shell.h"
 

@@ -3,6 +3,7 @@
 // Built with the sanitizers, LeakSanitizer checks the heap when the program ends.
 #include <cstdio>
 
+#include "draw/table.h"
 #include "host/headless/headless_backend.h"
 #include "platform/graph.h"
 #include "platform/system.h"
@@ -37,10 +38,10 @@ int main() {
     return 'x';
   };
   zm::SetBackend(&backend);
-  zm::Game = zm::GameState{};
   zm::ResetGraphics();
+  zm::Table table;
   try {
-    zm::RunProgram();
+    zm::RunProgram(table);
   } catch (const zm::ProcessExit& exit) {
     if (exit.code != 0) {
       std::fprintf(stderr, "FAIL: exit code %d\n", exit.code);

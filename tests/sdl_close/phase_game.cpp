@@ -16,10 +16,11 @@
 #include <utility>
 #include <vector>
 
+#include "draw/table.h"
 #include "host/sdl/sdl_backend.h"
 #include "platform/backend.h"
 #include "rules/game_state.h"
-#include "shell/observer.h"
+#include "rules/observer.h"
 #include "shell/shell.h"
 
 extern char** environ;
@@ -63,11 +64,12 @@ const char* WaitName(Wait w) {
 // Every roll is the phase's; the near-end position is laid out at the computer's first roll.
 class PhaseObserver : public zm::GameObserver {
  public:
-  explicit PhaseObserver(const Phase& phase) : phase_(phase) {}
-  void OnRawRoll(uint8_t& die1, uint8_t& die2) override {
+  // Lays the position out on `game`, the record the rolls are for.
+  PhaseObserver(const Phase& phase, zm::GameState& game) : phase_(phase), game_(game) {}
+  void OnRawRoll(const zm::GameState&, uint8_t& die1, uint8_t& die2) override {
     die1 = phase_.roll.first;
     die2 = phase_.roll.second;
-    zm::GameState& g = zm::Game;
+    zm::GameState& g = game_;
     if (!phase_.near_end || g.CurrentPlayer != zm::kComputer) return;
     g.PointOwner = {};
     g.PointCount = {};
@@ -82,6 +84,7 @@ class PhaseObserver : public zm::GameObserver {
 
  private:
   const Phase& phase_;
+  zm::GameState& game_;
 };
 
 class PhaseBackend : public zm::Backend {
@@ -176,10 +179,11 @@ int main(int argc, char** argv) {
   for (const Phase& phase : kPhases) {
     if (std::strcmp(argv[1], phase.name) != 0) continue;
     static PhaseBackend backend(phase, argv[2]);
-    static PhaseObserver observer(phase);
+    static zm::Table table;
+    static PhaseObserver observer(phase, table.state);
     zm::SetBackend(&backend);
-    zm::SetObserver(&observer);
-    zm::RunProgram();
+    table.observer = &observer;
+    zm::RunProgram(table);
   }
   std::fprintf(stderr, "unknown phase %s\n", argv[1]);
   return 2;

@@ -3,14 +3,16 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "ai/computer_dice.h"
 #include "rules/game_state.h"
+#include "rules/point_bits.h"
 #include "rules/rules.h"
 
 namespace zm::test {
 
 namespace {
 
-void SetRow(uint8_t row, std::string_view text) {
+void SetRow(GameState& g, uint8_t row, std::string_view text) {
   std::istringstream in{std::string(text)};
   std::string token;
   int col = 0;
@@ -23,32 +25,31 @@ void SetRow(uint8_t row, std::string_view text) {
     if ((side != 'h' && side != 'c') || count < 1 || count > 15) {
       throw std::invalid_argument("bad point '" + token + "'");
     }
-    Game.PointOwner[row][col] = side == 'h' ? kHuman : kComputer;
-    Game.PointCount[row][col] = static_cast<uint8_t>(count);
-    Game.Remaining[Game.PointOwner[row][col]] += static_cast<uint8_t>(count);
+    g.PointOwner[row][col] = side == 'h' ? kHuman : kComputer;
+    g.PointCount[row][col] = static_cast<uint8_t>(count);
+    g.Remaining[g.PointOwner[row][col]] += static_cast<uint8_t>(count);
   }
   if (col != kColumns) throw std::invalid_argument("fewer than 12 points: " + std::string(text));
 }
 
 }  // namespace
 
-void SetBoard(std::string_view row1, std::string_view row2) {
-  Game = GameState{};
-  for (int c = 1; c <= kColumns; ++c)
-    Game.ColumnWeight[c] = static_cast<uint8_t>(c <= 6 ? 12 - c : 5);
-  Game.TurnNumber = 5;
-  Game.HeadMoveAllowed = true;
-  SetRow(1, row1);
-  SetRow(2, row2);
+void SetBoard(GameState& g, std::string_view row1, std::string_view row2) {
+  g = GameState{};
+  for (int c = 1; c <= kColumns; ++c) g.ColumnWeight[c] = static_cast<uint8_t>(c <= 6 ? 12 - c : 5);
+  g.TurnNumber = 5;
+  g.HeadMoveAllowed = true;
+  SetRow(g, 1, row1);
+  SetRow(g, 2, row2);
 }
 
-std::string BoardText() {
+std::string BoardText(const GameState& g) {
   std::string text;
   for (int r = 1; r <= kRows; ++r) {
     for (int c = 1; c <= kColumns; ++c) {
       if (c > 1) text += ' ';
-      const int count = Game.PointCount[r][c];
-      const int owner = Game.PointOwner[r][c];
+      const int count = g.PointCount[r][c];
+      const int owner = g.PointOwner[r][c];
       if (owner == 0 && count == 0) {
         text += '.';
         continue;
@@ -61,35 +62,40 @@ std::string BoardText() {
   return text;
 }
 
-void SetMove(uint8_t player, uint8_t row, uint8_t col, uint8_t die) {
-  Game.CurrentPlayer = player;
-  Game.Opponent = static_cast<uint8_t>(3 - player);
-  Game.FromRow = row;
-  Game.FromCol = col;
-  Game.DieValue = die;
+void SetMove(GameState& g, uint8_t player, uint8_t row, uint8_t col, uint8_t die) {
+  g.CurrentPlayer = player;
+  g.Opponent = static_cast<uint8_t>(3 - player);
+  g.FromRow = row;
+  g.FromCol = col;
+  g.DieValue = die;
 }
 
-int Score(uint8_t player, uint8_t row, uint8_t col, uint8_t die) {
-  SetMove(player, row, col, die);
-  Game.LegalMoveCount = 0;
-  Game.BestScore = -200;
-  Game.BearingOff = false;
-  CheckMove();
-  return Game.BestScore;
+int Score(GameState& g, uint8_t player, uint8_t row, uint8_t col, uint8_t die) {
+  SetMove(g, player, row, col, die);
+  g.LegalMoveCount = 0;
+  g.BestScore = -200;
+  g.BearingOff = false;
+  CheckAsTheGameDoes(g);
+  return g.BestScore;
 }
 
-void ScanComputerMoves(uint8_t die) {
-  SetMove(kComputer, 1, 1, die);
-  Game.LegalMoveCount = 0;
-  Game.BestScore = -200;
-  Game.BearingOff = false;
+void ScanComputerMoves(GameState& g, uint8_t die) {
+  SetMove(g, kComputer, 1, 1, die);
+  g.LegalMoveCount = 0;
+  g.BestScore = -200;
+  g.BearingOff = false;
   for (uint8_t row = 1; row <= kRows; ++row) {
     for (uint8_t col = 1; col <= kColumns; ++col) {
-      Game.FromRow = row;
-      Game.FromCol = col;
-      CheckMove();
+      g.FromRow = row;
+      g.FromCol = col;
+      CheckAsTheGameDoes(g);
     }
   }
+}
+
+bool CheckAsTheGameDoes(GameState& g) {
+  const BoardOwners owners(g.PointOwner);
+  return g.CurrentPlayer == kHuman ? CheckAndCountMove(g, owners) : CheckAndScoreMove(g, owners);
 }
 
 }  // namespace zm::test

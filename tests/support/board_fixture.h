@@ -20,12 +20,15 @@ class BoardTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    SetNewGameScreenFields();
-    DrawBoard();
+    SetUpScreen(table.screen);
+    // Rows apart: a stack drawn next gets no move trace, as after a new game.
+    Game.BestFromRow = 1;
+    Game.BestToRow = 2;
+    DrawBoard(table.screen);
   }
 
   // Puts `count` checkers of `player` on the point, in the record and on the screen.
-  static void PutStack(int row, int col, uint8_t player, uint8_t count) {
+  void PutStack(int row, int col, uint8_t player, uint8_t count) {
     Game.PointOwner[row][col] = count > 0 ? player : 0;
     Game.PointCount[row][col] = count;
     // Drawn as a new game draws its heads: no move trace.
@@ -33,7 +36,7 @@ class BoardTest : public HeadlessTest {
     Game.CurrentPlayer = player;
     Game.BestFromRow = 1;
     Game.BestToRow = 2;
-    DrawStack(row, col, count);
+    DrawStack(Game, table.screen, row, col, count);
     Game.CurrentPlayer = saved.CurrentPlayer;
     Game.BestFromRow = saved.BestFromRow;
     Game.BestToRow = saved.BestToRow;

@@ -1,30 +1,32 @@
 #pragma once
 
 // A fresh headless world for each test: the headless backend installed, a black screen with
-// default colours and styles, no half-read extended key, a blank GameState and the texts in
-// Russian.
+// default colours and styles, no half-read extended key, a table of its own with a blank record
+// and the texts in Russian.
 
 #include <gtest/gtest.h>
 
+#include "draw/table.h"
 #include "host/headless/headless_backend.h"
 #include "platform/backend.h"
 #include "platform/graph.h"
+#include "platform/language.h"
 #include "platform/system.h"
 #include "rules/game_state.h"
-#include "shell/language.h"
 
 namespace zm {
 
 class HeadlessTest : public ::testing::Test {
  public:
   HeadlessBackend backend;
+  Table table;
+  GameState& Game = table.state;
 
  protected:
   void SetUp() override {
     SetBackend(&backend);
     ResetGraphics();
     ResetKeyboard();
-    Game = GameState{};
     SetTextLanguage(Language::kRussian);
   }
   // The backend dies with the fixture; a later use without a fresh one should stop loudly

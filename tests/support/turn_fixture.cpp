@@ -15,8 +15,9 @@ namespace {
 
 std::string Point(int row, int col) { return std::to_string(row) + "," + std::to_string(col); }
 
-void DrawPosition() {
-  DrawBoard();
+void DrawPosition(Table& table) {
+  GameState& Game = table.state;
+  DrawBoard(table.screen);
   for (int r = 1; r <= kRows; ++r) {
     for (int c = 1; c <= kColumns; ++c) {
       const uint8_t count = Game.PointCount[r][c];
@@ -26,7 +27,7 @@ void DrawPosition() {
         Game.CurrentPlayer = Game.PointOwner[r][c];
         Game.BestFromRow = 1;
         Game.BestToRow = 2;
-        DrawStack(r, c, count);
+        DrawStack(Game, table.screen, r, c, count);
         Game = saved;
       }
     }
@@ -35,8 +36,8 @@ void DrawPosition() {
 
 }  // namespace
 
-void TurnRecorder::OnRawRoll(uint8_t& die1, uint8_t& die2) {
-  GameWatcher::OnRawRoll(die1, die2);
+void TurnRecorder::OnRawRoll(const GameState& g, uint8_t& die1, uint8_t& die2) {
+  GameWatcher::OnRawRoll(g, die1, die2);
   if (rolls.empty()) {
     ADD_FAILURE() << "a roll that the test did not script";
     return;
@@ -46,31 +47,32 @@ void TurnRecorder::OnRawRoll(uint8_t& die1, uint8_t& die2) {
   rolls.pop_front();
 }
 
-void TurnRecorder::OnMove() {
-  GameWatcher::OnMove();
-  const GameState& g = Game;
+void TurnRecorder::OnMove(const GameState& g) {
+  GameWatcher::OnMove(g);
   moves.push_back(Point(g.FromRow, g.FromCol) + ">" +
                   (g.BearingOff ? std::string("off") : Point(g.ToRow, g.ToCol)));
 }
 
-void TurnRecorder::OnTurnEnd(TurnEnd reason) {
-  GameWatcher::OnTurnEnd(reason);
+void TurnRecorder::OnTurnEnd(const GameState& g, TurnEnd reason) {
+  GameWatcher::OnTurnEnd(g, reason);
   ends.push_back(reason);
 }
 
 void TurnTest::SetUp() {
   BoardTest::SetUp();
-  SetObserver(&game);
+  table.observer = &game;
 }
 
 void TurnTest::TearDown() {
-  SetObserver(nullptr);
+  table.observer = &GameObserver::Silent();
   BoardTest::TearDown();
 }
 
 void TurnTest::Position(const char* row1, const char* row2, uint8_t turn) {
-  SetBoard(row1, row2);
-  SetNewGameScreenFields();  // SetBoard leaves them blank
+  SetBoard(Game, row1, row2);
+  // Rows apart, as a new game leaves them: the stacks drawn next get no move trace.
+  Game.BestFromRow = 1;
+  Game.BestToRow = 2;
   Game.TurnNumber = turn;
   for (uint8_t p = 1; p <= 2; ++p) {
     const uint8_t home_row = 3 - p;
@@ -85,7 +87,7 @@ void TurnTest::Position(const char* row1, const char* row2, uint8_t turn) {
     Game.HomeReached[p] = home;
     Game.CanBearOff[p] = home && !outside;
   }
-  DrawPosition();
+  DrawPosition(table);
 }
 
 void TurnTest::Keys(std::vector<KeyCode> keys) {
@@ -107,10 +109,10 @@ std::vector<uint32_t> TurnTest::Sounds() const {
   return hz;
 }
 
-::testing::AssertionResult TurnTest::OnlyBarAt(const Pixels& shot, int row, int col) {
+::testing::AssertionResult TurnTest::OnlyBarAt(const Pixels& shot, int row, int col) const {
   const int d = row == 1 ? col : 13 - col;
   for (int r = 1; r <= kRows; ++r) {
-    for (int y = Game.CursorY[r]; y <= Game.CursorY[r] + 5; ++y) {
+    for (int y = table.screen.CursorY[r]; y <= table.screen.CursorY[r] + 5; ++y) {
       for (int x = 0; x <= 500; ++x) {
         const bool in_bar = r == row && x >= d * 35 + 13 && x <= d * 35 + 47;
         const int want = in_bar ? 1 : 3;
@@ -140,7 +142,7 @@ BoardTest::Pixels TurnTest::DiceShowing(int player, uint8_t die1, uint8_t die2) 
   Game.CurrentPlayer = static_cast<uint8_t>(player);
   Game.RolledDie1 = die1;
   Game.RolledDie2 = die2;
-  ShowDice();
+  ShowDice(Game);
   Pixels boxes = DiceBoxes(Shot(), player);
   std::copy(screen.begin(), screen.end(), TheScreen().pixels.begin());
   Game = saved;
@@ -150,7 +152,7 @@ BoardTest::Pixels TurnTest::DiceShowing(int player, uint8_t die1, uint8_t die2) 
 ::testing::AssertionResult TurnTest::BoardLooksFresh() {
   const GameState saved = Game;
   const Pixels now = Shot();
-  DrawPosition();
+  DrawPosition(table);
   const Pixels fresh = Shot();
   std::copy(now.begin(), now.end(), TheScreen().pixels.begin());
   Game = saved;

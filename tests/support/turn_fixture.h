@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "shell/observer.h"
+#include "rules/observer.h"
 #include "support/board_fixture.h"
 #include "trace.h"
 
@@ -24,20 +24,20 @@ inline const std::vector<uint32_t> kTrill = {800, 1200, 800, 1200};
 // and a record of the moves ("2,1>2,3", "1,11>off") and of how each turn ended.
 class TurnRecorder : public sim::GameWatcher {
  public:
-  TurnRecorder() : GameWatcher(1, nullptr, {}, 1 << 30) {}
+  explicit TurnRecorder(const GameState& state) : GameWatcher(state, 1, nullptr, {}, 1 << 30) {}
 
   std::deque<std::pair<uint8_t, uint8_t>> rolls;
   std::vector<std::string> moves;
   std::vector<TurnEnd> ends;
 
-  void OnRawRoll(uint8_t& die1, uint8_t& die2) override;
-  void OnMove() override;
-  void OnTurnEnd(TurnEnd reason) override;
+  void OnRawRoll(const GameState& g, uint8_t& die1, uint8_t& die2) override;
+  void OnMove(const GameState& g) override;
+  void OnTurnEnd(const GameState& g, TurnEnd reason) override;
 };
 
 class TurnTest : public BoardTest {
  protected:
-  TurnRecorder game;
+  TurnRecorder game{table.state};
   // The screen as it stood when each scripted key was handed out, and how many tones had
   // sounded by then.
   std::vector<Pixels> seen;
@@ -58,21 +58,19 @@ class TurnTest : public BoardTest {
 
   // The cursor bar of (row, col) alone in the strips of `shot`: the bar in blue, the rest of
   // both strips in the background colour (row 0: no bar at all).
-  static ::testing::AssertionResult OnlyBarAt(const Pixels& shot, int row, int col);
+  ::testing::AssertionResult OnlyBarAt(const Pixels& shot, int row, int col) const;
   ::testing::AssertionResult OnlyBarAt(int row, int col) const {
     return OnlyBarAt(Shot(), row, col);
   }
   // Both strips in the background colour.
-  static ::testing::AssertionResult StripsClear(const Pixels& shot) {
-    return OnlyBarAt(shot, 0, 0);
-  }
+  ::testing::AssertionResult StripsClear(const Pixels& shot) const { return OnlyBarAt(shot, 0, 0); }
 
   // The two dice boxes of `player` on the screen, and as they look showing `die1`, `die2`.
   static Pixels DiceBoxes(const Pixels& shot, int player);
-  static Pixels DiceShowing(int player, uint8_t die1, uint8_t die2);
+  Pixels DiceShowing(int player, uint8_t die1, uint8_t die2);
 
   // The board between the strips looks exactly like the position in Game drawn afresh.
-  static ::testing::AssertionResult BoardLooksFresh();
+  ::testing::AssertionResult BoardLooksFresh();
 };
 
 // Extended keys as the keyboard sends them.

@@ -4,9 +4,9 @@
 #include <bit>
 
 #include "platform/system.h"
-#include "rules/random.h"
 #include "rules/game_state.h"
 #include "rules/point_bits.h"
+#include "rules/random.h"
 #include "rules/rules.h"
 #include "trace.h"
 

@@ -16,8 +16,8 @@
 #include "platform/system.h"
 #include "players.h"
 #include "rules/game_state.h"
-#include "screen_hash.h"
 #include "rules/observer.h"
+#include "screen_hash.h"
 #include "shell/shell.h"
 #include "trace.h"
 

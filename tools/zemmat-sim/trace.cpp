@@ -50,8 +50,7 @@ std::string Bools(bool a, bool b) {
 
 GameWatcher::GameWatcher(const GameState& state, int game, std::ostream* trace,
                          std::deque<std::pair<uint8_t, uint8_t>> dice, int max_rounds)
-    : state_(state),
-      game_(game), trace_(trace), dice_(std::move(dice)), max_rounds_(max_rounds) {}
+    : state_(state), game_(game), trace_(trace), dice_(std::move(dice)), max_rounds_(max_rounds) {}
 
 std::string GameWatcher::Head(const char* event) const {
   return std::string("{\"event\":\"") + event + "\",\"game\":" + std::to_string(game_) +
@@ -131,8 +130,8 @@ void GameWatcher::OnTurnEnd(const GameState& g, TurnEnd reason) {
   const char* name = reason == TurnEnd::kMoves    ? "moves"
                      : reason == TurnEnd::kNoMove ? "no_move"
                                                   : "f9";
-  *trace_ << Head("turn_end") << ",\"player\":" << int(g.CurrentPlayer) << ",\"reason\":\""
-          << name << "\"}\n";
+  *trace_ << Head("turn_end") << ",\"player\":" << int(g.CurrentPlayer) << ",\"reason\":\"" << name
+          << "\"}\n";
 }
 
 void GameWatcher::OnBoard(const GameState& g) {

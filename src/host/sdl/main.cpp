@@ -1,8 +1,8 @@
 #include <cstdio>
 
 #include "draw/table.h"
-#include "platform/language.h"
 #include "host/sdl/sdl_backend.h"
+#include "platform/language.h"
 #include "shell/command_line.h"
 #include "shell/shell.h"
 

@@ -12,8 +12,8 @@
 #include "draw/table.h"
 #include "host/key_names.h"
 #include "host/web/web_backend.h"
-#include "platform/screen.h"
 #include "platform/language.h"
+#include "platform/screen.h"
 #include "shell/shell.h"
 
 // clang-format off
