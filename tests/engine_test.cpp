@@ -74,9 +74,7 @@ TEST_P(EngineGameTest, PlansOnlyAcceptedMovesAndModelsTheOriginalComputerExactly
         game.rolls = {{c1, c2}};
         game.moves.clear();
         try {
-          ComputerTurn(table);
-        } catch (const ProcessExit&) {
-          over = true;
+          over = ComputerTurn(table) == TurnResult::kGameOver;
         } catch (const sim::InvariantBroken& broken) {
           FAIL() << broken.what;
         }

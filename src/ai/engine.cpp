@@ -505,13 +505,7 @@ double HumanWinChance(const GameState& g) { return Evaluate(g, true); }
 
 GameState OpeningPosition() {
   GameState g;
-  for (uint8_t r = 1; r <= kRows; ++r) {
-    g.PointOwner[r][1] = r;
-    g.PointCount[r][1] = kCheckers;
-    g.Remaining[r] = kCheckers;
-  }
-  for (int c = 1; c <= kColumns; ++c) g.ColumnWeight[c] = static_cast<uint8_t>(c <= 6 ? 12 - c : 5);
-  g.CurrentPlayer = kComputer;
+  NewGame(g);
   return g;
 }
 
