@@ -55,7 +55,9 @@ class Backend {
   [[noreturn]] virtual void Exit(int code) = 0;
 };
 
-// The backend everything goes through; set once at start-up (or by a test).
+// The backend everything goes through; set once at start-up (or by a test). Installing one
+// makes the installed Graphics (graph.h) show its screen at the next wait and forget the
+// characters it read ahead from the backend before: install the Graphics first.
 void SetBackend(Backend* backend);
 Backend& TheBackend();
 

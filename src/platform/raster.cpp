@@ -99,13 +99,17 @@ struct Quadrant {
   }
 };
 
+class ArcCache;
+// The installed graphics' quadrant and arcs (RasterCaches below).
+Quadrant& CachedQuadrant();
+ArcCache& CachedArcs();
+
 // Far beyond anything the screen can show, and small enough for the 64-bit arithmetic below.
 constexpr int kMaxRadius = 16383;
 
-// Reuses one quadrant's storage between calls, and the quadrant itself while the radii stay
-// the same: a stack of checkers asks for one ellipse many times in a row.
-const Quadrant& TraceQuadrant(int rx, int ry) {
-  static Quadrant q;
+// Traces the quadrant of radii rx, ry into `q`, reusing its storage; nothing to do while the
+// radii stay the same: a stack of checkers asks for one ellipse many times in a row.
+const Quadrant& TraceQuadrant(Quadrant& q, int rx, int ry) {
   if (!q.lo.empty() && q.rx == rx && q.ry == ry) return q;
   q.rx = rx;
   q.ry = ry;
@@ -214,7 +218,7 @@ class ArcCache {
     int32_t index;  // dy * kScreenWidth + dx, for arcs that lie wholly on the screen
   };
 
-  const std::vector<Offset>& Find(int rx, int ry, int start_angle, int end_angle) {
+  const std::vector<Offset>& Find(Quadrant& q, int rx, int ry, int start_angle, int end_angle) {
     for (Entry& e : entries_) {
       if (e.used && e.rx == rx && e.ry == ry && e.start == start_angle && e.end == end_angle) {
         return e.pixels;
@@ -228,7 +232,7 @@ class ArcCache {
     e.start = start_angle;
     e.end = end_angle;
     e.pixels.clear();
-    ForEachArcPixel(TraceQuadrant(rx, ry), start_angle, end_angle, [&](int dx, int dy) {
+    ForEachArcPixel(TraceQuadrant(q, rx, ry), start_angle, end_angle, [&](int dx, int dy) {
       e.pixels.push_back(
           {static_cast<int16_t>(dx), static_cast<int16_t>(dy), dy * kScreenWidth + dx});
     });
@@ -243,6 +247,13 @@ class ArcCache {
   };
   std::array<Entry, 8> entries_;
   std::size_t next_ = 0;
+
+ public:
+  std::size_t Bytes() const {
+    std::size_t n = sizeof(*this);
+    for (const Entry& e : entries_) n += e.pixels.capacity() * sizeof(Offset);
+    return n;
+  }
 };
 
 // Arcs larger than this, such as the title's rings, are traced afresh each time rather than
@@ -262,11 +273,11 @@ void DrawEllipseArc(int cx, int cy, int start_angle, int end_angle, int rx, int 
   }
   auto plot = [&](int dx, int dy) { p.Plot(cx + dx, cy + dy, colour); };
   if (rx > kMaxCachedRadius || ry > kMaxCachedRadius) {
-    ForEachArcPixel(TraceQuadrant(rx, ry), start_angle, end_angle, plot);
+    ForEachArcPixel(TraceQuadrant(CachedQuadrant(), rx, ry), start_angle, end_angle, plot);
     return;
   }
-  static ArcCache cache;
-  const std::vector<ArcCache::Offset>& pixels = cache.Find(rx, ry, start_angle, end_angle);
+  const std::vector<ArcCache::Offset>& pixels =
+      CachedArcs().Find(CachedQuadrant(), rx, ry, start_angle, end_angle);
   if (cx - rx >= 0 && cy - ry >= 0 && cx + rx < kScreenWidth && cy + ry < kScreenHeight) {
     // Every pixel lies on the screen: no clipping.
     uint8_t* centre = &p.screen().pixels[cy * kScreenWidth + cx];
@@ -326,7 +337,7 @@ void FillEllipse(int x, int y, int x_radius, int y_radius) {
       int64_t{y} - ry >= kScreenHeight) {
     return;
   }
-  const Quadrant& q = TraceQuadrant(rx, ry);
+  const Quadrant& q = TraceQuadrant(CachedQuadrant(), rx, ry);
   for (int dy = -ry; dy <= ry; ++dy) {
     const int half = q.hi[std::abs(dy)];
     p.Span(x - half, x + half, y + dy);
@@ -368,11 +379,11 @@ struct Span {
   int16_t right;
 };
 
+// `filled` and `stack` are the caller's storage, kept between fills.
 template <bool kSelfClosing>
-void ScanFill(Painter& p, int x, int y, uint8_t border, std::vector<Span>* taken = nullptr,
-              std::vector<uint8_t>* was = nullptr) {
+void ScanFill(FilledSet& filled, std::vector<Seed>& stack, Painter& p, int x, int y, uint8_t border,
+              std::vector<Span>* taken = nullptr, std::vector<uint8_t>* was = nullptr) {
   Screen& s = p.screen();
-  static FilledSet filled;
   // Pixel x of row y, whose pixels start at `row`.
   auto open = [&](const uint8_t* row, int px, int py) {
     if (row[px] == border) return false;
@@ -386,8 +397,6 @@ void ScanFill(Painter& p, int x, int y, uint8_t border, std::vector<Span>* taken
   int top = y;
   int bottom = y;
 
-  // Reused between calls: it grows to the largest fill once and stays.
-  static std::vector<Seed> stack;
   stack.clear();
   stack.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
   while (!stack.empty()) {
@@ -512,7 +521,61 @@ class KnownFills {
 
   std::array<Entry, 64> entries_;
   std::size_t next_ = 0;
+
+ public:
+  std::size_t Bytes() const {
+    std::size_t n = sizeof(*this);
+    for (const Entry& e : entries_) n += e.before.capacity() + e.after.capacity();
+    return n;
+  }
 };
+
+}  // namespace
+
+namespace graph_detail {
+
+// The raster operations' caches of one Graphics. Each is kept because it pays for itself on
+// the game's drawing; what each holds is bounded (see Footprint).
+struct RasterCaches {
+  Quadrant quadrant;
+  ArcCache arcs;
+  FilledSet filled;
+  // The fill's seeds: they grow to the largest fill once and stay.
+  std::vector<Seed> seeds;
+  KnownFills known;
+  // What the last self-closing fill took and what its pixels held, for KnownFills.
+  std::vector<Span> taken;
+  std::vector<uint8_t> was;
+};
+
+void CacheDeleter::operator()(RasterCaches* caches) const { delete caches; }
+
+RasterCaches& Caches() {
+  auto& caches = Ctx().raster;
+  if (!caches) caches.reset(new RasterCaches);
+  return *caches;
+}
+
+void AddRasterFootprint(const Context& c, Footprint& out) {
+  if (!c.raster) return;
+  const RasterCaches& r = *c.raster;
+  out.emplace_back(
+      "ellipse quadrant",
+      sizeof(Quadrant) + (r.quadrant.lo.capacity() + r.quadrant.hi.capacity()) * sizeof(int));
+  out.emplace_back("arc pixels", r.arcs.Bytes());
+  out.emplace_back("fill's taken pixels", sizeof(FilledSet));
+  out.emplace_back("fill's seeds", r.seeds.capacity() * sizeof(Seed));
+  out.emplace_back("known fills", r.known.Bytes());
+  out.emplace_back("fill's record",
+                   r.taken.capacity() * sizeof(Span) + r.was.capacity() * sizeof(uint8_t));
+}
+
+}  // namespace graph_detail
+
+namespace {
+
+Quadrant& CachedQuadrant() { return graph_detail::Caches().quadrant; }
+ArcCache& CachedArcs() { return graph_detail::Caches().arcs; }
 
 }  // namespace
 
@@ -524,20 +587,18 @@ class KnownFills {
 void FloodFill(int x, int y, int border) {
   if (!Screen::Inside(x, y)) return;
   border &= 15;
-  if (TheScreen().At(x, y) == border) return;
   Painter p;
+  if (p.screen().At(x, y) == border) return;
+  graph_detail::RasterCaches& caches = graph_detail::Caches();
   if (graph_detail::FillPaintsOnly(border)) {
-    static KnownFills known;
     const auto b = static_cast<uint8_t>(border);
-    if (known.Apply(p, x, y, b)) return;
-    static std::vector<Span> taken;
-    static std::vector<uint8_t> was;
-    taken.clear();
-    was.clear();
-    ScanFill<true>(p, x, y, b, &taken, &was);
-    known.Keep(p.screen(), x, y, b, taken, was);
+    if (caches.known.Apply(p, x, y, b)) return;
+    caches.taken.clear();
+    caches.was.clear();
+    ScanFill<true>(caches.filled, caches.seeds, p, x, y, b, &caches.taken, &caches.was);
+    caches.known.Keep(p.screen(), x, y, b, caches.taken, caches.was);
   } else {
-    ScanFill<false>(p, x, y, static_cast<uint8_t>(border));
+    ScanFill<false>(caches.filled, caches.seeds, p, x, y, static_cast<uint8_t>(border));
   }
 }
 
