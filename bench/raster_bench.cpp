@@ -36,6 +36,7 @@ class World {
   HeadlessBackend& backend() { return backend_; }
 
  private:
+  ScopedGraphics graphics_;
   HeadlessBackend backend_;
 };
 

@@ -59,9 +59,10 @@ extern Context* g_context;
 // Everything the graphics layer keeps for one run: the screen, the current colour, fill and
 // text style, the last GraphResult and whether the graphics are open, the caches of the
 // raster and text operations, the watched areas, and the system layer's part of the run (the
-// screen version last shown, characters read ahead). A host holds one and installs it with
-// SetGraphics, as it installs its backend; every operation below works on the installed one.
-// Two games in one process each hold their own and install it in turn.
+// backend, the screen version last shown through it, characters read ahead). A host holds one
+// and installs it with SetGraphics, then its backend with SetBackend; every operation here and
+// in system.h works on the installed one. Two games in one process each hold their own, with
+// a backend each, and install it in turn.
 class Graphics {
  public:
   Graphics();
@@ -80,9 +81,9 @@ class Graphics {
   std::unique_ptr<graph_detail::Context> context_;
 };
 
-// Installs `graphics` for every drawing operation and wait from now on; nullptr installs the
-// process's own, which is also what a program draws on until it installs one. Installing
-// keeps each Graphics as it was: nothing is reset.
+// Installs `graphics`, and with it its backend, for every drawing operation and wait from now
+// on; nullptr installs the process's own, which is also what a program draws on until it
+// installs one. Installing keeps each Graphics as it was: nothing is reset.
 void SetGraphics(Graphics* graphics);
 // The Graphics installed, or nullptr while the process's own is.
 Graphics* InstalledGraphics();

@@ -13,6 +13,10 @@
 
 #include "platform/graph.h"
 
+namespace zm {
+class Backend;
+}  // namespace zm
+
 namespace zm::graph_detail {
 
 // Never a colour: every drawing writes colour & 15. A recording's scratch holds it wherever
@@ -64,9 +68,10 @@ struct Context {
   std::unique_ptr<RasterCaches, CacheDeleter> raster;
   std::unique_ptr<TextCache, CacheDeleter> text;
 
-  // The system layer's part of the run: the screen version last shown through the backend,
-  // and characters read ahead (the second of an extended key, those a pointer press stands
-  // for).
+  // The system layer's part of the run: the backend this graphics works through, the screen
+  // version last shown through it, and characters read ahead from it (the second of an
+  // extended key, those a pointer press stands for).
+  Backend* backend = nullptr;
   uint64_t presented_version = ~uint64_t{0};
   std::deque<uint8_t> pending;
 };

@@ -13,21 +13,21 @@ namespace {
 
 using graph_detail::Ctx;
 
-Backend* g_backend = nullptr;
 uint64_t g_random_state = 0x853c49e6748fea9bULL;
 
 }  // namespace
 
 void SetBackend(Backend* backend) {
-  g_backend = backend;
   graph_detail::Context& c = Ctx();
+  c.backend = backend;
   c.presented_version = ~uint64_t{0};
   c.pending.clear();
 }
 
 Backend& TheBackend() {
-  if (g_backend == nullptr) std::abort();  // a programming error: no backend installed
-  return *g_backend;
+  Backend* backend = Ctx().backend;
+  if (backend == nullptr) std::abort();  // a programming error: no backend installed
+  return *backend;
 }
 
 bool PresentIfChanged() {

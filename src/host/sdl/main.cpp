@@ -2,6 +2,7 @@
 
 #include "ai/engine.h"
 #include "host/sdl/sdl_backend.h"
+#include "platform/graph.h"
 #include "shell/command_line.h"
 #include "shell/shell.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   zm::SdlOptions options;
   options.fullscreen = cl.fullscreen;
   options.mute = cl.mute;
+  zm::ScopedGraphics graphics;
   zm::SdlBackend backend(options);
   zm::SetBackend(&backend);
   if (cl.strong) zm::SetComputerLevel(zm::Level::kStrong);

@@ -12,6 +12,7 @@
 #include "ai/engine.h"
 #include "host/key_names.h"
 #include "host/web/web_backend.h"
+#include "platform/graph.h"
 #include "platform/screen.h"
 #include "shell/language.h"
 #include "shell/shell.h"
@@ -87,6 +88,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zm_end_script() {
 }
 
 int main(int argc, char** argv) {
+  // Static like the backend: the page reads the screen through zm_screen while it is open.
+  static zm::Graphics graphics;
+  zm::SetGraphics(&graphics);
   static zm::WebBackend backend(ReadArguments(argc, argv));
   g_backend = &backend;
   zm::SetBackend(&backend);
