@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -168,6 +169,24 @@ void BM_WholeGame(benchmark::State& state) {
   ReportAllocations(state, before);
 }
 BENCHMARK(BM_WholeGame)->Unit(benchmark::kMillisecond);
+
+// What the graphics layer holds, in bytes, after 50 whole games on one Graphics: the screen,
+// the recording scratches and each cache, as Graphics::Footprint names them.
+void BM_GraphicsFootprint(benchmark::State& state) {
+  ScopedGraphics graphics;
+  sim::Options options;
+  options.games = 50;
+  options.human = sim::HumanMode::kAuto;
+  options.seed = 1;
+  for (auto _ : state) benchmark::DoNotOptimize(sim::Run(options, nullptr).total_rounds);
+  std::size_t total = 0;
+  for (const auto& [name, bytes] : graphics.graphics().Footprint()) {
+    state.counters[std::string(name)] = static_cast<double>(bytes);
+    total += bytes;
+  }
+  state.counters["total"] = static_cast<double>(total);
+}
+BENCHMARK(BM_GraphicsFootprint)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zm

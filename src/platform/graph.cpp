@@ -40,8 +40,7 @@ bool FillPaintsOnly(int colour) {
   return st.fill_pattern != kHatchFill && (st.fill_colour & 15) == colour;
 }
 
-void FillSpan(Screen& s, int x1, int x2, int y) {
-  const GraphState& st = State();
+void FillSpan(const GraphState& st, Screen& s, int x1, int x2, int y) {
   uint8_t* row = &s.pixels[y * kScreenWidth];
   if (st.fill_pattern == kHatchFill) {
     const auto colour = static_cast<uint8_t>(st.fill_colour & 15);
@@ -264,7 +263,7 @@ void Bar(int x1, int y1, int x2, int y2) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   graph_detail::Painter p;
-  const graph_detail::GraphState& st = State();
+  const graph_detail::GraphState& st = p.state();
   if (st.fill_pattern != kHatchFill) {
     p.Block(x1, y1, x2, y2, st.fill_colour);
     return;

@@ -46,8 +46,9 @@ struct RecordingLevel {
   std::unique_ptr<Screen> scratch;  // kUntouched outside a recording; made at first use
   int left = 0, top = 0, right = 0, bottom = 0;
 };
-// Deeper recordings are refused: the drawing is then done, not kept.
-inline constexpr std::size_t kMaxRecordingDepth = 3;
+// Deeper recordings are refused, the drawing then done and not kept: the game nests two (a
+// kept text inside a kept die), and each level's scratch is a screen's worth.
+inline constexpr std::size_t kMaxRecordingDepth = 2;
 
 // Everything the layer keeps for one run: what a Graphics holds.
 struct Context {
@@ -127,7 +128,7 @@ inline void FillRow(uint8_t* row, int n, uint8_t colour) {
 bool FillPaintsOnly(int colour);
 
 // Fills pixels x1..x2 of row y with the current fill style; callers clip.
-void FillSpan(Screen& s, int x1, int x2, int y);
+void FillSpan(const GraphState& st, Screen& s, int x1, int x2, int y);
 
 // Grows the drawn extent of every watched area of `c` that x1..x2, y1..y2 meets.
 void NoteDrawn(Context& c, int x1, int y1, int x2, int y2);
@@ -172,6 +173,7 @@ class Painter {
   Painter& operator=(const Painter&) = delete;
 
   Screen& screen() { return screen_; }
+  GraphState& state() { return context_.state; }
 
   void Plot(int x, int y, int colour) {
     if (!Screen::Inside(x, y)) return;
@@ -185,7 +187,7 @@ class Painter {
     x1 = std::max(x1, 0);
     x2 = std::min(x2, kScreenWidth - 1);
     if (x1 > x2) return;
-    FillSpan(screen_, x1, x2, y);
+    FillSpan(context_.state, screen_, x1, x2, y);
     MarkDrawn(x1, y, x2, y);
   }
 

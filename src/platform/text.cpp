@@ -30,7 +30,10 @@ namespace zm {
 namespace graph_detail {
 
 // A stroked digit is some ten thousand instructions of lines, and the game writes the same few
-// texts over and over (the dice): the last few are kept as their pixels.
+// texts over and over (the dice): the last few are kept as their pixels. Large texts are not:
+// the title, written once a game, costs more to record than to draw, and its pixels would
+// take some 100 KB.
+inline constexpr int kMaxKeptTextSize = 4;
 struct TextCache {
   struct Entry {
     const fonts::StrokeFont* font = nullptr;
@@ -196,7 +199,8 @@ void OutTextXY(int x, int y, std::string_view cp866) {
       Painter recording;
       StrokedText(recording, colour, *font, px, py, vertical, size, cp866);
     };
-    if (!StrokedTextInside(*font, x, y, vertical, size, cp866) || !e.pixels.Record(x, y, draw)) {
+    if (size > graph_detail::kMaxKeptTextSize ||
+        !StrokedTextInside(*font, x, y, vertical, size, cp866) || !e.pixels.Record(x, y, draw)) {
       StrokedText(p, colour, *font, x, y, vertical, size, cp866);
       return;
     }
