@@ -35,6 +35,7 @@ class World {
   }
   ~World() { SetBackend(nullptr); }
   HeadlessBackend& backend() { return backend_; }
+  Graphics& graphics() { return graphics_.graphics(); }
 
  private:
   ScopedGraphics graphics_;
@@ -58,6 +59,16 @@ void SetUpMiddleGame() {
       DrawStack(row, col, kCounts[i]);
     }
   }
+}
+
+// What each cache and buffer of `graphics` holds, in bytes.
+void ReportFootprint(benchmark::State& state, const Graphics& graphics) {
+  std::size_t total = 0;
+  for (const auto& [name, bytes] : graphics.Footprint()) {
+    state.counters[std::string(name)] = static_cast<double>(bytes);
+    total += bytes;
+  }
+  state.counters["total bytes"] = static_cast<double>(total);
 }
 
 void ReportAllocations(benchmark::State& state, long before) {
@@ -103,6 +114,7 @@ void BM_Stacks30(benchmark::State& state) {
     benchmark::DoNotOptimize(TheScreen().pixels.data());
   }
   ReportAllocations(state, before);
+  ReportFootprint(state, world.graphics());
 }
 BENCHMARK(BM_Stacks30);
 
@@ -179,12 +191,7 @@ void BM_GraphicsFootprint(benchmark::State& state) {
   options.human = sim::HumanMode::kAuto;
   options.seed = 1;
   for (auto _ : state) benchmark::DoNotOptimize(sim::Run(options, nullptr).total_rounds);
-  std::size_t total = 0;
-  for (const auto& [name, bytes] : graphics.graphics().Footprint()) {
-    state.counters[std::string(name)] = static_cast<double>(bytes);
-    total += bytes;
-  }
-  state.counters["total"] = static_cast<double>(total);
+  ReportFootprint(state, graphics.graphics());
 }
 BENCHMARK(BM_GraphicsFootprint)->Iterations(1)->Unit(benchmark::kMillisecond);
 
