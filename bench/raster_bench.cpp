@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,8 +35,10 @@ class World {
   }
   ~World() { SetBackend(nullptr); }
   HeadlessBackend& backend() { return backend_; }
+  Graphics& graphics() { return graphics_.graphics(); }
 
  private:
+  ScopedGraphics graphics_;
   HeadlessBackend backend_;
 };
 
@@ -56,6 +59,16 @@ void SetUpMiddleGame() {
       DrawStack(row, col, kCounts[i]);
     }
   }
+}
+
+// What each cache and buffer of `graphics` holds, in bytes.
+void ReportFootprint(benchmark::State& state, const Graphics& graphics) {
+  std::size_t total = 0;
+  for (const auto& [name, bytes] : graphics.Footprint()) {
+    state.counters[std::string(name)] = static_cast<double>(bytes);
+    total += bytes;
+  }
+  state.counters["total bytes"] = static_cast<double>(total);
 }
 
 void ReportAllocations(benchmark::State& state, long before) {
@@ -101,6 +114,7 @@ void BM_Stacks30(benchmark::State& state) {
     benchmark::DoNotOptimize(TheScreen().pixels.data());
   }
   ReportAllocations(state, before);
+  ReportFootprint(state, world.graphics());
 }
 BENCHMARK(BM_Stacks30);
 
@@ -167,6 +181,19 @@ void BM_WholeGame(benchmark::State& state) {
   ReportAllocations(state, before);
 }
 BENCHMARK(BM_WholeGame)->Unit(benchmark::kMillisecond);
+
+// What the graphics layer holds, in bytes, after 50 whole games on one Graphics: the screen,
+// the recording scratches and each cache, as Graphics::Footprint names them.
+void BM_GraphicsFootprint(benchmark::State& state) {
+  ScopedGraphics graphics;
+  sim::Options options;
+  options.games = 50;
+  options.human = sim::HumanMode::kAuto;
+  options.seed = 1;
+  for (auto _ : state) benchmark::DoNotOptimize(sim::Run(options, nullptr).total_rounds);
+  ReportFootprint(state, graphics.graphics());
+}
+BENCHMARK(BM_GraphicsFootprint)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zm

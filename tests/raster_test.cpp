@@ -2,12 +2,15 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "draw/draw.h"
 #include "platform/graph.h"
+#include "platform/system.h"
 #include "support/headless_fixture.h"
 
 namespace zm {
@@ -479,6 +482,200 @@ TEST_F(RasterTest, AFillFromAKnownSeedOverOtherPixelsIsDoneAfresh) {
     EXPECT_EQ(GetPixel(70, 65), 7);
     EXPECT_EQ(GetPixel(10, 10), round == 2 ? 7 : 0) << round;
   }
+}
+
+// A run of its own: a Graphics, its backend with a key script, and the steps of a scene. Each
+// step leans on what the ones before it left in the run: the drawing style, a watched area's
+// extent, a key read ahead, the caches.
+struct GameRun {
+  Graphics graphics;
+  HeadlessBackend backend;
+  std::vector<std::function<void()>> steps;
+
+  explicit GameRun(std::vector<KeyCode> keys) {
+    Use();
+    SetBackend(&backend);
+    ResetGraphics();
+    backend.keys.assign(keys.begin(), keys.end());
+  }
+  void Use() { SetGraphics(&graphics); }
+};
+
+// Every step of `run` draws something the others' leftovers would change.
+void AddScene(GameRun& run, int ink, int hatch, int font, int direction) {
+  auto area = std::make_shared<std::optional<WatchedArea>>();
+  auto kept = std::make_shared<KeptDrawing>();
+  run.steps = {
+      [=] {
+        area->emplace(100, 100, 199, 149);
+        (*area)->Forget();
+        SetColor(ink);
+        SetFillStyle(kHatchFill, hatch);
+        SetTextStyle(font, direction, 2);
+      },
+      [=] {
+        Bar(90 + 10 * ink, 90, 160 + 10 * ink, 130);  // into the area
+        Line(0, ink, 639, 349 - ink);
+      },
+      [=] {
+        OutTextXY(20 + 30 * ink, 60, "Zemmat 36");
+        Arc(300, 200 + ink, 0, 180, 17);
+      },
+      [] { ReadKey(); },
+      [=] {
+        // What was drawn into the area, and nothing else, is painted over.
+        if ((*area)->drawn()) {
+          SetFillStyle(kSolidFill, 6);
+          Bar((*area)->left(), (*area)->top(), (*area)->right(), (*area)->bottom());
+          (*area)->Forget();
+        }
+        SetColor(0);
+        Rectangle(400, 150, 500, 250);
+        SetFillStyle(kSolidFill, hatch);
+        FloodFill(450, 200, 0);
+      },
+      [=] {
+        // The key read here tells where the dot goes: a key read ahead elsewhere would move it.
+        PutPixel(ReadKey(), 300, 14);
+        kept->Record(320, 175, [](int x, int y) {
+          SetColor(13);
+          Ellipse(x, y, 0, 360, 14, 7);
+        });
+        kept->Stamp(520, 300 + ink);
+        Line(0, 340, 639, 340 - ink);  // in the ink of step 1
+      },
+  };
+}
+
+TEST_F(RasterTest, TwoGraphicsDrawnInTurnDrawWhatEachDrawsAlone) {
+  // One reads an extended key, whose scan code waits for its next read; the other a plain key
+  // each time.
+  const std::vector<KeyCode> keys_a = {KeyCode(kExtendedKey | scan::kF1), 'x'};
+  const std::vector<KeyCode> keys_b = {'a', 'b'};
+  auto scene_a = [](GameRun& r) { AddScene(r, 4, 2, kTriplexFont, kHorizDir); };
+  auto scene_b = [](GameRun& r) { AddScene(r, 9, 5, kDefaultFont, kVertDir); };
+
+  GameRun alone_a(keys_a);
+  scene_a(alone_a);
+  for (auto& step : alone_a.steps) step();
+  GameRun alone_b(keys_b);
+  scene_b(alone_b);
+  for (auto& step : alone_b.steps) step();
+
+  GameRun a(keys_a);
+  scene_a(a);
+  GameRun b(keys_b);
+  scene_b(b);
+  for (std::size_t i = 0; i < a.steps.size(); ++i) {
+    a.Use();
+    a.steps[i]();
+    b.Use();
+    b.steps[i]();
+  }
+  SetGraphics(&graphics.graphics());
+
+  for (const auto& [together, alone] : {std::pair{&a, &alone_a}, std::pair{&b, &alone_b}}) {
+    EXPECT_TRUE(together->graphics.screen().pixels == alone->graphics.screen().pixels);
+    EXPECT_EQ(together->graphics.screen().version, alone->graphics.screen().version);
+    EXPECT_EQ(together->backend.presents, alone->backend.presents);
+  }
+  // The scenes differ, so the comparison could have failed.
+  EXPECT_FALSE(a.graphics.screen().pixels == b.graphics.screen().pixels);
+}
+
+// The state the recorder's guard must hand back, and what draws with it afterwards.
+void SetOddStyle() {
+  SetColor(3);
+  SetFillStyle(kHatchFill, 5);
+  SetTextStyle(kGothicFont, kVertDir, 2);
+}
+void DrawWithStyle() {
+  Line(10, 10, 200, 60);
+  Bar(30, 100, 90, 160);
+  OutTextXY(300, 20, "Zm");
+}
+
+TEST_F(RasterTest, RecordingPutsBackTheTargetAndStyleItFoundHoweverItEnds) {
+  std::array<uint8_t, kScreenWidth * kScreenHeight> want;
+  {
+    ScopedGraphics fresh;
+    SetOddStyle();
+    DrawWithStyle();
+    want = TheScreen().pixels;
+  }
+  auto restyle = [](int x, int y) {
+    SetColor(12);
+    SetFillStyle(kSolidFill, 10);
+    SetTextStyle(kDefaultFont, kHorizDir, 3);
+    Bar(x - 20, y - 20, x + 20, y + 20);
+  };
+  KeptDrawing kept;
+  SetOddStyle();
+  ASSERT_TRUE(kept.Record(320, 175, restyle));
+  DrawWithStyle();  // on the screen, in the style found, and nothing recorded shows
+  EXPECT_TRUE(TheScreen().pixels == want);
+
+  // A drawing that throws: the same, and its pixels do not reach the next recording.
+  ResetGraphics();
+  SetOddStyle();
+  EXPECT_THROW(kept.Record(320, 175,
+                           [&](int x, int y) {
+                             restyle(x, y);
+                             throw ScriptEnd{};
+                           }),
+               ScriptEnd);
+  DrawWithStyle();
+  EXPECT_TRUE(TheScreen().pixels == want);
+  ASSERT_TRUE(kept.Record(320, 175, [](int x, int y) { PutPixel(x, y, 2); }));
+  ResetGraphics();
+  kept.Stamp(100, 100);
+  EXPECT_EQ(Count(2), 1);
+  EXPECT_EQ(Count(0), kScreenWidth * kScreenHeight - 1);
+}
+
+TEST_F(RasterTest, ARecordingInsideARecordingKeepsBoth) {
+  // A die: its box, then a kept digit stamped on it, as the dice and the kept texts do.
+  KeptDrawing digit;
+  auto draw_digit = [](int x, int y) {
+    SetColor(14);
+    Line(x, y, x + 10, y + 15);
+  };
+  auto die = [&](int x, int y) {
+    SetFillStyle(kSolidFill, 1);
+    Bar(x, y, x + 30, y + 25);
+    if (!digit.kept() && !digit.Record(x + 10, y + 3, draw_digit)) draw_digit(x + 10, y + 3);
+    digit.Stamp(x + 10, y + 3);
+    SetColor(4);
+    Line(x, y + 25, x + 30, y);
+  };
+  die(100, 100);
+  const auto direct = TheScreen().pixels;
+  ResetGraphics();
+  KeptDrawing kept_die;
+  digit = KeptDrawing{};
+  ASSERT_TRUE(kept_die.Record(300, 150, die));
+  EXPECT_TRUE(digit.kept());
+  EXPECT_EQ(Count(0), kScreenWidth * kScreenHeight);  // recorded, not drawn
+  kept_die.Stamp(100, 100);
+  EXPECT_TRUE(TheScreen().pixels == direct);
+}
+
+TEST_F(RasterTest, AKeptScreenCutShortIsNotKeptAndLeavesNoHoles) {
+  SetFillStyle(kSolidFill, 5);
+  Bar(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+  KeptScreen screen;
+  auto whole = [](bool stop) {
+    SetFillStyle(kSolidFill, 2);
+    Bar(0, 0, kScreenWidth - 1, 99);
+    if (stop) throw ScriptEnd{};
+    Bar(0, 100, kScreenWidth - 1, kScreenHeight - 1);
+  };
+  EXPECT_THROW(screen.Draw([&] { whole(true); }), ScriptEnd);
+  EXPECT_FALSE(screen.kept());
+  EXPECT_EQ(Count(2), kScreenWidth * 100);
+  EXPECT_EQ(Count(5), kScreenWidth * (kScreenHeight - 100));
+  screen.Draw([&] { whole(false); });  // kept when it comes to its end
+  EXPECT_TRUE(screen.kept());
 }
 
 }  // namespace

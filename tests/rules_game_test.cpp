@@ -18,9 +18,7 @@ namespace {
 // down move by move.
 class Match {
  public:
-  explicit Match(uint64_t seed) : dice_(seed), picks_(seed ^ 0x2545F4914F6CDD1DULL) {
-    NewGame(g_);
-  }
+  explicit Match(uint64_t seed) : dice_(seed), picks_(seed ^ 0x2545F4914F6CDD1DULL) { NewGame(g_); }
 
   bool over() const { return winner_ != 0; }
   uint8_t winner() const { return winner_; }

@@ -55,7 +55,10 @@ class Backend {
   [[noreturn]] virtual void Exit(int code) = 0;
 };
 
-// The backend everything goes through; set once at start-up (or by a test).
+// The backend everything goes through; set once at start-up (or by a test). It is installed
+// into the installed Graphics (graph.h), which keeps it: installing another Graphics brings
+// that one's backend. Installing a backend, even the same again, makes the Graphics show its
+// screen at the next wait and forget the characters it had read ahead.
 void SetBackend(Backend* backend);
 Backend& TheBackend();
 

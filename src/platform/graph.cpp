@@ -12,18 +12,27 @@ namespace zm {
 
 namespace graph_detail {
 
-GraphState& State() {
-  static GraphState state;
-  return state;
-}
+Context* g_context = nullptr;
 
-int FillColourAt(int x, int y) {
-  const GraphState& st = State();
-  if (st.fill_pattern == kHatchFill) {
-    // Our hatch: a grid of lines every fourth pixel, in the fill colour over black.
-    return (x % 4 == 0 || y % 4 == 0) ? st.fill_colour : 0;
-  }
-  return st.fill_colour;
+namespace {
+// The Graphics installed, null while the process's own is.
+Graphics* g_installed = nullptr;
+// The process's own, for programs that install none; made at first use and never destroyed,
+// so it outlives every area and kept drawing that refers to it.
+Graphics* g_own = nullptr;
+}  // namespace
+
+struct Access {
+  static Context& Of(Graphics& g) { return *g.context_; }
+  static const Context& Of(const Graphics& g) { return *g.context_; }
+  static Context*& WatchedBy(WatchedArea& a) { return a.context_; }
+};
+
+Context& InstallOwn() {
+  if (g_own == nullptr) g_own = new Graphics;
+  g_context = &Access::Of(*g_own);
+  g_installed = nullptr;
+  return *g_context;
 }
 
 bool FillPaintsOnly(int colour) {
@@ -31,15 +40,16 @@ bool FillPaintsOnly(int colour) {
   return st.fill_pattern != kHatchFill && (st.fill_colour & 15) == colour;
 }
 
-void FillSpan(Screen& s, int x1, int x2, int y) {
-  const GraphState& st = State();
+void FillSpan(const GraphState& st, Screen& s, int x1, int x2, int y) {
   uint8_t* row = &s.pixels[y * kScreenWidth];
   if (st.fill_pattern == kHatchFill) {
     const auto colour = static_cast<uint8_t>(st.fill_colour & 15);
     if (y % 4 == 0) {
       FillRow(row + x1, x2 - x1 + 1, colour);
     } else {
-      // A dot every fourth column: 16-byte stores from a pattern in step with the columns.
+      // Our hatch: a grid of lines every fourth pixel, in the fill colour over black. Off the
+      // grid's rows, a dot every fourth column: 16-byte stores from a pattern in step with the
+      // columns.
       uint8_t pattern[20] = {};
       for (int i = 0; i < 20; i += 4) pattern[i] = colour;
       const int n = x2 - x1 + 1;
@@ -55,24 +65,9 @@ void FillSpan(Screen& s, int x1, int x2, int y) {
   }
 }
 
-namespace {
-
-// The areas being watched; few, and fixed once the game runs. Every drawing operation tells
-// them: each slot keeps its area's rectangle beside it, so an operation elsewhere passes an area
-// by without reading it, and only the slots up to the last one used are looked at.
-struct Slot {
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  WatchedArea* area = nullptr;
-};
-constexpr std::size_t kMaxWatched = 8;
-std::array<Slot, kMaxWatched> g_watched{};
-std::size_t g_slots_used = 0;
-
-}  // namespace
-
-void NoteDrawn(int x1, int y1, int x2, int y2) {
-  for (std::size_t i = 0; i < g_slots_used; ++i) {
-    const Slot& s = g_watched[i];
+void NoteDrawn(Context& c, int x1, int y1, int x2, int y2) {
+  for (std::size_t i = 0; i < c.slots_used; ++i) {
+    const WatchSlot& s = c.watched[i];
     // Whether the two rectangles meet depends on where each operation draws and is hard to
     // foretell: one branch on all four comparisons instead of one on each.
     const bool meets = (x1 <= s.x2) & (x2 >= s.x1) & (y1 <= s.y2) & (y2 >= s.y1);
@@ -80,15 +75,15 @@ void NoteDrawn(int x1, int y1, int x2, int y2) {
   }
 }
 
-void NoteAllDrawn() {
-  for (const Slot& s : g_watched) {
+void NoteAllDrawn(Context& c) {
+  for (const WatchSlot& s : c.watched) {
     if (s.area) s.area->AllDrawn();
   }
 }
 
-std::vector<WatchedExtent> WatchedExtents() {
+std::vector<WatchedExtent> WatchedExtents(const Context& c) {
   std::vector<WatchedExtent> extents;
-  for (const Slot& s : g_watched) {
+  for (const WatchSlot& s : c.watched) {
     if (!s.area) continue;
     const WatchedArea& a = *s.area;
     extents.push_back(
@@ -97,8 +92,8 @@ std::vector<WatchedExtent> WatchedExtents() {
   return extents;
 }
 
-void RestoreWatchedExtents(const std::vector<WatchedExtent>& extents) {
-  for (const Slot& s : g_watched) {
+void RestoreWatchedExtents(Context& c, const std::vector<WatchedExtent>& extents) {
+  for (const WatchSlot& s : c.watched) {
     if (!s.area) continue;
     for (const WatchedExtent& e : extents) {
       if (e.area != s.area || e.x1 != s.x1 || e.y1 != s.y1 || e.x2 != s.x2 || e.y2 != s.y2) {
@@ -112,37 +107,94 @@ void RestoreWatchedExtents(const std::vector<WatchedExtent>& extents) {
 
 }  // namespace graph_detail
 
-WatchedArea::WatchedArea(int x1, int y1, int x2, int y2) : x1_(x1), y1_(y1), x2_(x2), y2_(y2) {
-  AllDrawn();
+using graph_detail::Access;
+using graph_detail::Context;
+using graph_detail::Ctx;
+using graph_detail::State;
+
+Graphics::Graphics() : context_(std::make_unique<Context>()) {}
+
+Graphics::~Graphics() {
+  // Areas that watched this screen learn that it is gone.
+  for (graph_detail::WatchSlot& s : context_->watched) {
+    if (s.area) Access::WatchedBy(*s.area) = nullptr;
+  }
+  if (graph_detail::g_context == context_.get()) {
+    graph_detail::g_context = nullptr;
+    graph_detail::g_installed = nullptr;
+  }
+}
+
+std::vector<std::pair<std::string_view, std::size_t>> Graphics::Footprint() const {
+  graph_detail::Footprint out;
+  out.emplace_back("screen and state", sizeof(Context));
+  std::size_t scratch = 0;
+  for (const graph_detail::RecordingLevel& level : context_->recordings) {
+    if (level.scratch) scratch += sizeof(Screen);
+  }
+  out.emplace_back("recording scratches", scratch);
+  graph_detail::AddRasterFootprint(*context_, out);
+  graph_detail::AddTextFootprint(*context_, out);
+  return out;
+}
+
+Screen& Graphics::screen() { return context_->screen; }
+const Screen& Graphics::screen() const { return context_->screen; }
+
+void SetGraphics(Graphics* graphics) {
+  graph_detail::g_installed = graphics;
+  graph_detail::g_context = graphics ? &Access::Of(*graphics) : nullptr;
+}
+
+Graphics* InstalledGraphics() {
+  return graph_detail::g_context == nullptr ? nullptr : graph_detail::g_installed;
+}
+
+void WatchedArea::Watch() {
+  Context& c = Ctx();
   for (std::size_t i = 0; i < graph_detail::kMaxWatched; ++i) {
-    graph_detail::Slot& slot = graph_detail::g_watched[i];
+    graph_detail::WatchSlot& slot = c.watched[i];
     if (!slot.area) {
-      slot = {x1, y1, x2, y2, this};
-      graph_detail::g_slots_used = std::max(graph_detail::g_slots_used, i + 1);
+      slot = {x1_, y1_, x2_, y2_, this};
+      c.slots_used = std::max(c.slots_used, i + 1);
+      context_ = &c;
       return;
     }
   }
   std::abort();  // a programming error: more areas than the layer keeps
 }
 
+WatchedArea::WatchedArea(int x1, int y1, int x2, int y2) : x1_(x1), y1_(y1), x2_(x2), y2_(y2) {
+  AllDrawn();
+  Watch();
+}
+
 WatchedArea::~WatchedArea() {
-  for (graph_detail::Slot& slot : graph_detail::g_watched) {
+  if (!context_) return;
+  for (graph_detail::WatchSlot& slot : context_->watched) {
     if (slot.area == this) slot = {};
   }
 }
 
-using graph_detail::State;
-
-Screen& TheScreen() {
-  static Screen screen;
-  return screen;
+void WatchedArea::Follow() {
+  if (context_) {
+    for (graph_detail::WatchSlot& slot : context_->watched) {
+      if (slot.area == this) slot = {};
+    }
+    context_ = nullptr;
+  }
+  AllDrawn();
+  Watch();
 }
 
+Screen& TheScreen() { return Ctx().screen; }
+
 void ResetGraphics() {
-  Screen& s = TheScreen();
+  Context& c = Ctx();
+  Screen& s = c.screen;
   s.pixels.fill(0);
   ++s.version;
-  graph_detail::NoteAllDrawn();
+  graph_detail::NoteAllDrawn(c);
   const bool open = State().open;
   State() = graph_detail::GraphState{};
   State().open = open;
@@ -211,7 +263,7 @@ void Bar(int x1, int y1, int x2, int y2) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   graph_detail::Painter p;
-  const graph_detail::GraphState& st = State();
+  const graph_detail::GraphState& st = p.state();
   if (st.fill_pattern != kHatchFill) {
     p.Block(x1, y1, x2, y2, st.fill_colour);
     return;

@@ -1,8 +1,9 @@
 #pragma once
 
 // Our own graphics layer with the operations the game was written against: one 16-colour
-// palette-indexed screen in memory, a current colour, fill style and text style. Drawing never
-// touches the backend; the screen is shown when the program next waits (see system.h).
+// palette-indexed screen in memory, a current colour, fill style and text style, all held by
+// the installed Graphics. Drawing never touches the backend; the screen is shown when the
+// program next waits (see system.h).
 
 #include <algorithm>
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/screen.h"
@@ -34,6 +36,72 @@ inline constexpr int kTriplexFont = 1;
 inline constexpr int kGothicFont = 4;
 inline constexpr int kHorizDir = 0;
 inline constexpr int kVertDir = 1;
+
+namespace graph_detail {
+struct Context;
+struct Access;
+// The drawing state the operations below read and set.
+struct GraphState {
+  int colour = 15;
+  int fill_pattern = kSolidFill;
+  int fill_colour = 15;
+  int font = kDefaultFont;
+  int direction = kHorizDir;
+  int size = 1;
+  int result = grOk;
+  bool open = false;
+};
+// The installed graphics' context; null while none is installed and the process's own has not
+// been made yet.
+extern Context* g_context;
+}  // namespace graph_detail
+
+// Everything the graphics layer keeps for one run: the screen, the current colour, fill and
+// text style, the last GraphResult and whether the graphics are open, the caches of the
+// raster and text operations, the watched areas, and the system layer's part of the run (the
+// backend, the screen version last shown through it, characters read ahead). A host holds one
+// and installs it with SetGraphics, then its backend with SetBackend; every operation here and
+// in system.h works on the installed one. Two games in one process each hold their own, with
+// a backend each, and install it in turn.
+class Graphics {
+ public:
+  Graphics();
+  ~Graphics();  // if installed, the process's own is installed in its place
+  Graphics(const Graphics&) = delete;
+  Graphics& operator=(const Graphics&) = delete;
+
+  Screen& screen();
+  const Screen& screen() const;
+
+  // What each cache and buffer holds now, in bytes of memory taken, by name.
+  std::vector<std::pair<std::string_view, std::size_t>> Footprint() const;
+
+ private:
+  friend struct graph_detail::Access;
+  std::unique_ptr<graph_detail::Context> context_;
+};
+
+// Installs `graphics`, and with it its backend, for every drawing operation and wait from now
+// on; nullptr installs the process's own, which is also what a program draws on until it
+// installs one. Installing keeps each Graphics as it was: nothing is reset.
+void SetGraphics(Graphics* graphics);
+// The Graphics installed, or nullptr while the process's own is.
+Graphics* InstalledGraphics();
+
+// A Graphics of its own, installed while this lives; the one installed before comes back.
+class ScopedGraphics {
+ public:
+  ScopedGraphics() : previous_(InstalledGraphics()) { SetGraphics(&graphics_); }
+  ~ScopedGraphics() { SetGraphics(previous_); }
+  ScopedGraphics(const ScopedGraphics&) = delete;
+  ScopedGraphics& operator=(const ScopedGraphics&) = delete;
+
+  Graphics& graphics() { return graphics_; }
+
+ private:
+  Graphics* previous_;
+  Graphics graphics_;
+};
 
 // Opens the display through the current backend. driver 0 asks for detection; the detected
 // adapter is always EGA in its 640 x 350 mode. The outcome is read with GraphResult.
@@ -80,13 +148,17 @@ class KeptDrawing {
  public:
   // Runs `draw(x, y)` on a scratch screen and keeps what it wrote, relative to (x, y). False,
   // keeping nothing, when the drawing wrote nothing or reached an edge of the screen, where it
-  // may have been cut. A drawing of separate parts may lose one beyond the edge unseen: the
-  // caller keeps only drawings it knows to lie inside the screen.
+  // may have been cut, and, without drawing, when recordings are already nested too deep. A
+  // drawing of separate parts may lose one beyond the edge unseen: the caller keeps only
+  // drawings it knows to lie inside the screen. Whatever the drawing does, the screen it
+  // painted on and the drawing state are afterwards as Record found them; a recording inside
+  // the drawing is one of its own.
   template <typename DrawFn>
   bool Record(int x, int y, DrawFn draw) {
-    BeginRecording();
+    Recording recording;
+    if (!recording.started()) return false;
     draw(x, y);
-    return EndRecording(x, y);
+    return recording.Keep(*this, x, y);
   }
   bool kept() const { return kept_; }
   // Writes the kept pixels with the origin at (x, y), clipped; the screen's version moves
@@ -100,10 +172,31 @@ class KeptDrawing {
   // The kept pixels' rows, from the origin.
   int top() const { return top_; }
   int bottom() const { return bottom_; }
+  // The memory its pixels take, in bytes.
+  std::size_t Bytes() const;
 
  private:
-  void BeginRecording();
-  bool EndRecording(int x, int y);
+  // While it lives, drawing goes to a scratch of its own, starting from the drawing state
+  // found; at its end the target and the drawing state it found come back, however it ends.
+  class Recording {
+   public:
+    Recording();
+    ~Recording();
+    Recording(const Recording&) = delete;
+    Recording& operator=(const Recording&) = delete;
+    bool started() const { return context_ != nullptr; }
+    // Reads back what the drawing wrote into `kept`; false when it cannot be kept.
+    bool Keep(KeptDrawing& kept, int x, int y);
+
+   private:
+    graph_detail::Context* context_ = nullptr;
+    Screen* target_ = nullptr;
+    graph_detail::GraphState state_;
+    bool read_ = false;
+  };
+  // Reads what a recording wrote on `scratch` within x1..x2, y1..y2, relative to (x, y), and
+  // clears it there.
+  bool ReadBack(Screen& scratch, int x1, int y1, int x2, int y2, int x, int y);
   // Calls write(destination, run, clipped start within the run, length) for each run in rows
   // first_row..last_row, clipped to the screen.
   template <typename WriteFn>
@@ -140,6 +233,10 @@ class KeptDrawing {
 // that writes inside it, whoever calls it, grows the extent, until Forget. A caller that
 // repaints the area whole when it forgets can repaint only the extent next time. A new area,
 // and every area once the screen is cleared, counts as drawn over whole.
+//
+// An area watches the screen of the Graphics installed when it was made. Asked while another
+// is installed (two games in turn, or its own destroyed), it counts as drawn over whole, since
+// nothing told it what was drawn there; Forget then moves it to the installed one.
 class WatchedArea {
  public:
   WatchedArea(int x1, int y1, int x2, int y2);
@@ -147,13 +244,16 @@ class WatchedArea {
   WatchedArea(const WatchedArea&) = delete;
   WatchedArea& operator=(const WatchedArea&) = delete;
 
-  bool drawn() const { return right_ >= left_; }
+  bool drawn() const { return !Watching() || right_ >= left_; }
   // The drawn extent, inside the area; meaningful when drawn().
-  int left() const { return left_; }
-  int top() const { return top_; }
-  int right() const { return right_; }
-  int bottom() const { return bottom_; }
-  void Forget() { left_ = x2_ + 1, top_ = y2_ + 1, right_ = x1_ - 1, bottom_ = y1_ - 1; }
+  int left() const { return Watching() ? left_ : x1_; }
+  int top() const { return Watching() ? top_ : y1_; }
+  int right() const { return Watching() ? right_ : x2_; }
+  int bottom() const { return Watching() ? bottom_ : y2_; }
+  void Forget() {
+    if (!Watching()) Follow();
+    left_ = x2_ + 1, top_ = y2_ + 1, right_ = x1_ - 1, bottom_ = y1_ - 1;
+  }
   void AllDrawn() { left_ = x1_, top_ = y1_, right_ = x2_, bottom_ = y2_; }
   // Grows the extent by what of x1..x2, y1..y2 lies inside the area.
   void Note(int x1, int y1, int x2, int y2) {
@@ -169,8 +269,15 @@ class WatchedArea {
   }
 
  private:
+  friend struct graph_detail::Access;
+  bool Watching() const { return context_ == graph_detail::g_context; }
+  // Leaves the graphics it watched for the installed one.
+  void Follow();
+  void Watch();
+
   int x1_, y1_, x2_, y2_;
   int left_ = 0, top_ = 0, right_ = -1, bottom_ = -1;
+  graph_detail::Context* context_ = nullptr;  // whose screen it watches; null once that is gone
 };
 
 // A drawing of the whole screen that comes out the same every time: the first time it is
@@ -185,19 +292,41 @@ class KeptScreen {
   KeptScreen(const KeptScreen&) = delete;
   KeptScreen& operator=(const KeptScreen&) = delete;
 
+  // A drawing that does not come to its end (an exception through it) is not kept, and the
+  // pixels it had not reached show what they showed before.
   template <typename DrawFn>
   void Draw(DrawFn draw) {
     if (Copy()) return;
-    const bool keeping = BeginKeeping();
+    Keeping keeping(*this);
     draw();
-    if (keeping) EndKeeping();
+    keeping.Finish();
   }
   bool kept() const;
 
  private:
   bool Copy();
   bool BeginKeeping();
-  void EndKeeping();
+  // Keeps the picture when `whole_drawing` (the drawing came to its end) and it painted every
+  // pixel; otherwise puts back what it did not paint.
+  void EndKeeping(bool whole_drawing);
+
+  class Keeping {
+   public:
+    explicit Keeping(KeptScreen& screen) : screen_(screen), keeping_(screen.BeginKeeping()) {}
+    ~Keeping() {
+      if (keeping_) screen_.EndKeeping(false);
+    }
+    Keeping(const Keeping&) = delete;
+    Keeping& operator=(const Keeping&) = delete;
+    void Finish() {
+      if (keeping_) screen_.EndKeeping(true);
+      keeping_ = false;
+    }
+
+   private:
+    KeptScreen& screen_;
+    bool keeping_;
+  };
 
   struct Kept;
   std::unique_ptr<Kept> kept_;

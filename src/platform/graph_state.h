@@ -1,28 +1,97 @@
 #pragma once
 
-// State shared by the parts of the graphics layer (raster, text, images). Not for game code.
+// State shared by the parts of the graphics layer (raster, text, images, kept drawings). Not
+// for game code.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <memory>
 #include <vector>
 
 #include "platform/graph.h"
 
+namespace zm {
+class Backend;
+}  // namespace zm
+
 namespace zm::graph_detail {
 
-struct GraphState {
-  int colour = 15;
-  int fill_pattern = kSolidFill;
-  int fill_colour = 15;
-  int font = kDefaultFont;
-  int direction = kHorizDir;
-  int size = 1;
-  int result = grOk;
-  bool open = false;
+// Never a colour: every drawing writes colour & 15. A recording's scratch holds it wherever
+// nothing is being recorded, and a screen being kept wherever the drawing has not reached yet.
+inline constexpr uint8_t kUntouched = 0xFF;
+
+// The caches of the raster operations and of the text, each defined where it is used.
+struct RasterCaches;
+struct TextCache;
+struct CacheDeleter {
+  void operator()(RasterCaches* caches) const;
+  void operator()(TextCache* caches) const;
 };
 
-GraphState& State();
+// A watched area's slot: the area's rectangle beside it, so an operation elsewhere passes an
+// area by without reading it.
+struct WatchSlot {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  WatchedArea* area = nullptr;
+};
+inline constexpr std::size_t kMaxWatched = 8;
+
+// One recording under way: a scratch of its own, so a recording made while another is under
+// way (a kept text inside a kept die) neither reads nor wipes the outer one's pixels, and the
+// extent of what the drawing wrote there, so only that is read back.
+struct RecordingLevel {
+  std::unique_ptr<Screen> scratch;  // kUntouched outside a recording; made at first use
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+// Deeper recordings are refused, the drawing then done and not kept: the game nests two (a
+// kept text inside a kept die), and each level's scratch is a screen's worth.
+inline constexpr std::size_t kMaxRecordingDepth = 2;
+
+// Everything the layer keeps for one run: what a Graphics holds.
+struct Context {
+  Screen screen;
+  GraphState state;
+  // The screen drawing operations paint on: the screen itself, or the scratch of the
+  // innermost recording under way.
+  Screen* target = &screen;
+
+  // The areas being watched; few, and fixed once the game runs. Only the slots up to the last
+  // one used are looked at.
+  std::array<WatchSlot, kMaxWatched> watched{};
+  std::size_t slots_used = 0;
+
+  std::array<RecordingLevel, kMaxRecordingDepth> recordings;
+  std::size_t depth = 0;  // recordings under way
+
+  std::unique_ptr<RasterCaches, CacheDeleter> raster;
+  std::unique_ptr<TextCache, CacheDeleter> text;
+
+  // The system layer's part of the run: the backend this graphics works through, the screen
+  // version last shown through it, and characters read ahead from it (the second of an
+  // extended key, those a pointer press stands for).
+  Backend* backend = nullptr;
+  uint64_t presented_version = ~uint64_t{0};
+  std::deque<uint8_t> pending;
+};
+
+// Named byte counts, as Graphics::Footprint gives them.
+using Footprint = std::vector<std::pair<std::string_view, std::size_t>>;
+void AddRasterFootprint(const Context& c, Footprint& out);
+void AddTextFootprint(const Context& c, Footprint& out);
+
+// Installs the process's own graphics, made at its first use.
+Context& InstallOwn();
+inline Context& Ctx() {
+  if (g_context == nullptr) [[unlikely]] {
+    return InstallOwn();
+  }
+  return *g_context;
+}
+
+inline GraphState& State() { return Ctx().state; }
 
 // Sets n bytes from `row` to `colour`. The rows the game fills are at most a screen wide, where
 // a library memset or a string store spends more time starting than storing: they are written
@@ -55,25 +124,24 @@ inline void FillRow(uint8_t* row, int n, uint8_t colour) {
   }
 }
 
-// The colour a fill with the current style gives pixel (x, y).
-int FillColourAt(int x, int y);
-
 // True when a fill with the current style paints every pixel in `colour`.
 bool FillPaintsOnly(int colour);
 
 // Fills pixels x1..x2 of row y with the current fill style; callers clip.
-void FillSpan(Screen& s, int x1, int x2, int y);
+void FillSpan(const GraphState& st, Screen& s, int x1, int x2, int y);
 
-// The screen drawing operations paint on: the screen itself, or the scratch a kept drawing is
-// recorded on.
-Screen*& Target();
-
-// Grows the drawn extent of every watched area that x1..x2, y1..y2 meets.
-void NoteDrawn(int x1, int y1, int x2, int y2);
-// Grows the extent of what a kept drawing being recorded wrote on its scratch.
-void NoteRecorded(int x1, int y1, int x2, int y2);
-// Every watched area counts as drawn over whole: the screen was cleared.
-void NoteAllDrawn();
+// Grows the drawn extent of every watched area of `c` that x1..x2, y1..y2 meets.
+void NoteDrawn(Context& c, int x1, int y1, int x2, int y2);
+// Grows the extent of what the innermost recording under way wrote on its scratch.
+inline void NoteRecorded(Context& c, int x1, int y1, int x2, int y2) {
+  RecordingLevel& r = c.recordings[c.depth - 1];
+  r.left = std::min(r.left, x1);
+  r.top = std::min(r.top, y1);
+  r.right = std::max(r.right, x2);
+  r.bottom = std::max(r.bottom, y2);
+}
+// Every watched area of `c` counts as drawn over whole: the screen was cleared.
+void NoteAllDrawn(Context& c);
 
 // A watched area's drawn extent at one moment, with the area's rectangle to know it again.
 struct WatchedExtent {
@@ -82,29 +150,30 @@ struct WatchedExtent {
   bool drawn;
   int left, top, right, bottom;
 };
-std::vector<WatchedExtent> WatchedExtents();
-// Puts back the extents of the areas still watched over the same rectangles.
-void RestoreWatchedExtents(const std::vector<WatchedExtent>& extents);
+std::vector<WatchedExtent> WatchedExtents(const Context& c);
+// Puts back the extents of the areas of `c` still watched over the same rectangles.
+void RestoreWatchedExtents(Context& c, const std::vector<WatchedExtent>& extents);
 
 // What every drawing operation paints through: it clips, and counts what one operation draws,
 // so the screen's version moves once per operation and only when something landed on the
 // screen, and the watched areas learn where it drew.
 class Painter {
  public:
-  Painter() : screen_(*Target()) {}
+  Painter() : context_(Ctx()), screen_(*context_.target) {}
   ~Painter() {
     if (!drawn_) return;
     ++screen_.version;
-    if (&screen_ == &TheScreen()) {
-      NoteDrawn(left_, top_, right_, bottom_);
+    if (&screen_ == &context_.screen) {
+      NoteDrawn(context_, left_, top_, right_, bottom_);
     } else {
-      NoteRecorded(left_, top_, right_, bottom_);
+      NoteRecorded(context_, left_, top_, right_, bottom_);
     }
   }
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
   Screen& screen() { return screen_; }
+  GraphState& state() { return context_.state; }
 
   void Plot(int x, int y, int colour) {
     if (!Screen::Inside(x, y)) return;
@@ -118,7 +187,7 @@ class Painter {
     x1 = std::max(x1, 0);
     x2 = std::min(x2, kScreenWidth - 1);
     if (x1 > x2) return;
-    FillSpan(screen_, x1, x2, y);
+    FillSpan(context_.state, screen_, x1, x2, y);
     MarkDrawn(x1, y, x2, y);
   }
 
@@ -149,6 +218,7 @@ class Painter {
   }
 
  private:
+  Context& context_;
   Screen& screen_;
   bool drawn_ = false;
   int left_ = kScreenWidth, top_ = kScreenHeight, right_ = -1, bottom_ = -1;

@@ -9,21 +9,8 @@ namespace zm {
 
 namespace {
 
-// Never a colour: every drawing writes colour & 15.
-constexpr uint8_t kUntouched = 0xFF;
-
-// The scratch holds kUntouched wherever no recording is under way.
-Screen& Scratch() {
-  static Screen* scratch = [] {
-    auto* s = new Screen;
-    s->pixels.fill(kUntouched);
-    return s;
-  }();
-  return *scratch;
-}
-
-// What the recording under way wrote on the scratch, so only that is read back.
-int g_left, g_top, g_right, g_bottom;
+using graph_detail::Context;
+using graph_detail::kUntouched;
 
 // Copies n bytes of a run. Runs are a few to a few dozen pixels, where a library memcpy spends
 // more time choosing than copying: overlapping word copies instead.
@@ -44,39 +31,60 @@ inline void CopyRun(uint8_t* to, const uint8_t* from, int n) {
 
 }  // namespace
 
-namespace graph_detail {
-
-void NoteRecorded(int x1, int y1, int x2, int y2) {
-  g_left = std::min(g_left, x1);
-  g_top = std::min(g_top, y1);
-  g_right = std::max(g_right, x2);
-  g_bottom = std::max(g_bottom, y2);
+KeptDrawing::Recording::Recording() {
+  Context& c = graph_detail::Ctx();
+  if (c.depth == graph_detail::kMaxRecordingDepth) return;
+  graph_detail::RecordingLevel& level = c.recordings[c.depth];
+  if (!level.scratch) {
+    level.scratch = std::make_unique<Screen>();
+    level.scratch->pixels.fill(kUntouched);
+  }
+  level.left = kScreenWidth, level.top = kScreenHeight, level.right = -1, level.bottom = -1;
+  context_ = &c;
+  target_ = c.target;
+  state_ = c.state;
+  c.target = level.scratch.get();
+  ++c.depth;
 }
 
-Screen*& Target() {
-  static Screen* target = &TheScreen();
-  return target;
+KeptDrawing::Recording::~Recording() {
+  if (!context_) return;
+  Context& c = *context_;
+  graph_detail::RecordingLevel& level = c.recordings[c.depth - 1];
+  if (!read_) {
+    // The drawing ended early: what it wrote is dropped, so the scratch is clear for the next.
+    for (int py = std::max(level.top, 0); py <= std::min(level.bottom, kScreenHeight - 1); ++py) {
+      const int from = std::max(level.left, 0);
+      const int to = std::min(level.right, kScreenWidth - 1);
+      if (from <= to) {
+        std::memset(&level.scratch->pixels[py * kScreenWidth + from], kUntouched,
+                    static_cast<std::size_t>(to - from + 1));
+      }
+    }
+  }
+  --c.depth;
+  c.target = target_;
+  c.state = state_;
 }
 
-}  // namespace graph_detail
-
-void KeptDrawing::BeginRecording() {
-  graph_detail::Target() = &Scratch();
-  g_left = kScreenWidth, g_top = kScreenHeight, g_right = -1, g_bottom = -1;
+bool KeptDrawing::Recording::Keep(KeptDrawing& kept, int x, int y) {
+  read_ = true;
+  const graph_detail::RecordingLevel& level = context_->recordings[context_->depth - 1];
+  return kept.ReadBack(*level.scratch, level.left, level.top, level.right, level.bottom, x, y);
 }
 
-bool KeptDrawing::EndRecording(int x, int y) {
-  graph_detail::Target() = &TheScreen();
-  Screen& s = Scratch();
+// What the drawing wrote is read from the scratch, and the scratch is left as it was found:
+// untouched everywhere.
+bool KeptDrawing::ReadBack(Screen& scratch, int x1, int y1, int x2, int y2, int x, int y) {
   runs_.clear();
   colours_.clear();
   stride_ = 0;
   kept_ = false;
   bool cut = false;
   left_ = kScreenWidth, top_ = kScreenHeight, right_ = -1, bottom_ = -1;
-  for (int py = std::max(g_top, 0); py <= std::min(g_bottom, kScreenHeight - 1); ++py) {
-    uint8_t* row = &s.pixels[py * kScreenWidth];
-    for (int px = std::max(g_left, 0); px <= std::min(g_right, kScreenWidth - 1);) {
+  for (int py = std::max(y1, 0); py <= std::min(y2, kScreenHeight - 1); ++py) {
+    uint8_t* row = &scratch.pixels[py * kScreenWidth];
+    for (int px = std::max(x1, 0); px <= std::min(x2, kScreenWidth - 1);) {
       if (row[px] == kUntouched) {
         ++px;
         continue;
@@ -223,6 +231,11 @@ void KeptDrawing::Cover(int x, int y, int colour) const {
   });
 }
 
+std::size_t KeptDrawing::Bytes() const {
+  return sizeof(*this) + runs_.capacity() * sizeof(Run) + colours_.capacity() +
+         box_colours_.capacity() + box_mask_.capacity() + box_rows_.capacity() * sizeof(BoxRow);
+}
+
 struct KeptScreen::Kept {
   std::vector<uint8_t> under;   // the screen before the first drawing, while it is drawn
   std::vector<uint8_t> pixels;  // the picture; empty until kept
@@ -236,29 +249,32 @@ KeptScreen::~KeptScreen() = default;
 bool KeptScreen::kept() const { return kept_ && !kept_->pixels.empty(); }
 
 bool KeptScreen::Copy() {
-  if (!kept() || graph_detail::Target() != &TheScreen()) return false;
-  Screen& s = TheScreen();
+  Context& c = graph_detail::Ctx();
+  if (!kept() || c.target != &c.screen) return false;
+  Screen& s = c.screen;
   std::memcpy(s.pixels.data(), kept_->pixels.data(), s.pixels.size());
   ++s.version;
   // The drawing covers every watched area; it leaves the ones it forgot as it left them.
-  graph_detail::NoteAllDrawn();
-  graph_detail::RestoreWatchedExtents(kept_->extents);
-  graph_detail::State() = kept_->after;
+  graph_detail::NoteAllDrawn(c);
+  graph_detail::RestoreWatchedExtents(c, kept_->extents);
+  c.state = kept_->after;
   return true;
 }
 
 bool KeptScreen::BeginKeeping() {
-  if (failed_ || kept() || graph_detail::Target() != &TheScreen()) return false;
+  Context& c = graph_detail::Ctx();
+  if (failed_ || kept() || c.target != &c.screen) return false;
   if (!kept_) kept_ = std::make_unique<Kept>();
-  Screen& s = TheScreen();
+  Screen& s = c.screen;
   kept_->under.assign(s.pixels.begin(), s.pixels.end());
   // The drawing reads nothing of the screen: what it leaves untouched shows afterwards.
   s.pixels.fill(kUntouched);
   return true;
 }
 
-void KeptScreen::EndKeeping() {
-  Screen& s = TheScreen();
+void KeptScreen::EndKeeping(bool whole_drawing) {
+  Context& c = graph_detail::Ctx();
+  Screen& s = c.screen;
   bool whole = true;
   for (std::size_t i = 0; i < s.pixels.size(); ++i) {
     if (s.pixels[i] != kUntouched) continue;
@@ -266,13 +282,14 @@ void KeptScreen::EndKeeping() {
     whole = false;
   }
   std::vector<uint8_t>().swap(kept_->under);
+  if (!whole_drawing) return;
   if (!whole) {
     failed_ = true;
     return;
   }
   kept_->pixels.assign(s.pixels.begin(), s.pixels.end());
-  kept_->after = graph_detail::State();
-  kept_->extents = graph_detail::WatchedExtents();
+  kept_->after = c.state;
+  kept_->extents = graph_detail::WatchedExtents(c);
 }
 
 }  // namespace zm

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -76,7 +77,6 @@ namespace {
 
 using graph_detail::FillSpan;
 using graph_detail::Painter;
-using graph_detail::State;
 
 // The outline of an ellipse, one quadrant, as a run of pixels per row: row dy (0 at the centre,
 // ry at the top or bottom) holds the pixels dx = lo[dy] .. hi[dy]. Every other quadrant is its
@@ -99,13 +99,17 @@ struct Quadrant {
   }
 };
 
+class ArcCache;
+// The installed graphics' quadrant and arcs (RasterCaches below).
+Quadrant& CachedQuadrant();
+ArcCache& CachedArcs();
+
 // Far beyond anything the screen can show, and small enough for the 64-bit arithmetic below.
 constexpr int kMaxRadius = 16383;
 
-// Reuses one quadrant's storage between calls, and the quadrant itself while the radii stay
-// the same: a stack of checkers asks for one ellipse many times in a row.
-const Quadrant& TraceQuadrant(int rx, int ry) {
-  static Quadrant q;
+// Traces the quadrant of radii rx, ry into `q`, reusing its storage; nothing to do while the
+// radii stay the same: a stack of checkers asks for one ellipse many times in a row.
+const Quadrant& TraceQuadrant(Quadrant& q, int rx, int ry) {
   if (!q.lo.empty() && q.rx == rx && q.ry == ry) return q;
   q.rx = rx;
   q.ry = ry;
@@ -214,7 +218,7 @@ class ArcCache {
     int32_t index;  // dy * kScreenWidth + dx, for arcs that lie wholly on the screen
   };
 
-  const std::vector<Offset>& Find(int rx, int ry, int start_angle, int end_angle) {
+  const std::vector<Offset>& Find(Quadrant& q, int rx, int ry, int start_angle, int end_angle) {
     for (Entry& e : entries_) {
       if (e.used && e.rx == rx && e.ry == ry && e.start == start_angle && e.end == end_angle) {
         return e.pixels;
@@ -228,7 +232,7 @@ class ArcCache {
     e.start = start_angle;
     e.end = end_angle;
     e.pixels.clear();
-    ForEachArcPixel(TraceQuadrant(rx, ry), start_angle, end_angle, [&](int dx, int dy) {
+    ForEachArcPixel(TraceQuadrant(q, rx, ry), start_angle, end_angle, [&](int dx, int dy) {
       e.pixels.push_back(
           {static_cast<int16_t>(dx), static_cast<int16_t>(dy), dy * kScreenWidth + dx});
     });
@@ -243,6 +247,13 @@ class ArcCache {
   };
   std::array<Entry, 8> entries_;
   std::size_t next_ = 0;
+
+ public:
+  std::size_t Bytes() const {
+    std::size_t n = sizeof(*this);
+    for (const Entry& e : entries_) n += e.pixels.capacity() * sizeof(Offset);
+    return n;
+  }
 };
 
 // Arcs larger than this, such as the title's rings, are traced afresh each time rather than
@@ -253,7 +264,7 @@ void DrawEllipseArc(int cx, int cy, int start_angle, int end_angle, int rx, int 
   rx = std::abs(rx);
   ry = std::abs(ry);
   Painter p;
-  const int colour = State().colour;
+  const int colour = p.state().colour;
   if (rx > kMaxRadius || ry > kMaxRadius) return;
   // Entirely off screen: nothing to trace.
   if (int64_t{cx} + rx < 0 || int64_t{cy} + ry < 0 || int64_t{cx} - rx >= kScreenWidth ||
@@ -262,11 +273,11 @@ void DrawEllipseArc(int cx, int cy, int start_angle, int end_angle, int rx, int 
   }
   auto plot = [&](int dx, int dy) { p.Plot(cx + dx, cy + dy, colour); };
   if (rx > kMaxCachedRadius || ry > kMaxCachedRadius) {
-    ForEachArcPixel(TraceQuadrant(rx, ry), start_angle, end_angle, plot);
+    ForEachArcPixel(TraceQuadrant(CachedQuadrant(), rx, ry), start_angle, end_angle, plot);
     return;
   }
-  static ArcCache cache;
-  const std::vector<ArcCache::Offset>& pixels = cache.Find(rx, ry, start_angle, end_angle);
+  const std::vector<ArcCache::Offset>& pixels =
+      CachedArcs().Find(CachedQuadrant(), rx, ry, start_angle, end_angle);
   if (cx - rx >= 0 && cy - ry >= 0 && cx + rx < kScreenWidth && cy + ry < kScreenHeight) {
     // Every pixel lies on the screen: no clipping.
     uint8_t* centre = &p.screen().pixels[cy * kScreenWidth + cx];
@@ -297,12 +308,12 @@ void NormaliseCorners(int& x1, int& y1, int& x2, int& y2) {
 
 void Line(int x1, int y1, int x2, int y2) {
   Painter p;
-  p.Line(x1, y1, x2, y2, State().colour);
+  p.Line(x1, y1, x2, y2, p.state().colour);
 }
 
 void Rectangle(int x1, int y1, int x2, int y2) {
   Painter p;
-  const int colour = State().colour;
+  const int colour = p.state().colour;
   p.Line(x1, y1, x2, y1, colour);
   p.Line(x2, y1, x2, y2, colour);
   p.Line(x2, y2, x1, y2, colour);
@@ -326,7 +337,7 @@ void FillEllipse(int x, int y, int x_radius, int y_radius) {
       int64_t{y} - ry >= kScreenHeight) {
     return;
   }
-  const Quadrant& q = TraceQuadrant(rx, ry);
+  const Quadrant& q = TraceQuadrant(CachedQuadrant(), rx, ry);
   for (int dy = -ry; dy <= ry; ++dy) {
     const int half = q.hi[std::abs(dy)];
     p.Span(x - half, x + half, y + dy);
@@ -368,26 +379,25 @@ struct Span {
   int16_t right;
 };
 
+// `filled` (needed only where the fill does not close itself) and `stack` are the caller's
+// storage, kept between fills.
 template <bool kSelfClosing>
-void ScanFill(Painter& p, int x, int y, uint8_t border, std::vector<Span>* taken = nullptr,
-              std::vector<uint8_t>* was = nullptr) {
+void ScanFill(FilledSet* filled, std::vector<Seed>& stack, Painter& p, int x, int y, uint8_t border,
+              std::vector<Span>* taken = nullptr, std::vector<uint8_t>* was = nullptr) {
   Screen& s = p.screen();
-  static FilledSet filled;
   // Pixel x of row y, whose pixels start at `row`.
   auto open = [&](const uint8_t* row, int px, int py) {
     if (row[px] == border) return false;
     if constexpr (kSelfClosing) {
       return true;
     } else {
-      return !filled.Has(px, py);
+      return !filled->Has(px, py);
     }
   };
   auto row_of = [&](int py) { return &s.pixels[py * kScreenWidth]; };
   int top = y;
   int bottom = y;
 
-  // Reused between calls: it grows to the largest fill once and stays.
-  static std::vector<Seed> stack;
   stack.clear();
   stack.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
   while (!stack.empty()) {
@@ -401,7 +411,7 @@ void ScanFill(Painter& p, int x, int y, uint8_t border, std::vector<Span>* taken
     int right = seed.x;
     while (right < kScreenWidth - 1 && open(row, right + 1, sy)) ++right;
     if constexpr (!kSelfClosing) {
-      filled.AddRun(left, right, sy);
+      filled->AddRun(left, right, sy);
       top = std::min(top, sy);
       bottom = std::max(bottom, sy);
     }
@@ -410,7 +420,7 @@ void ScanFill(Painter& p, int x, int y, uint8_t border, std::vector<Span>* taken
           {static_cast<int16_t>(sy), static_cast<int16_t>(left), static_cast<int16_t>(right)});
       was->insert(was->end(), row + left, row + right + 1);
     }
-    FillSpan(s, left, right, sy);
+    FillSpan(p.state(), s, left, right, sy);
     p.MarkDrawn(left, sy, right, sy);
     for (const int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= kScreenHeight) continue;
@@ -423,7 +433,7 @@ void ScanFill(Painter& p, int x, int y, uint8_t border, std::vector<Span>* taken
       }
     }
   }
-  if constexpr (!kSelfClosing) filled.ClearRows(top, bottom);
+  if constexpr (!kSelfClosing) filled->ClearRows(top, bottom);
 }
 
 // The game erases a stack with the same fill from the same seed over the same pixels again and
@@ -451,27 +461,30 @@ class KnownFills {
     return false;
   }
 
-  // Keeps a fill just done: the runs it took, with what they held before.
+  // Keeps a fill just done: the runs it took, with what they held before. Only fills whose
+  // extent with its ring is at most kMaxPixels are kept: a stack's erase is some 500 pixels.
   void Keep(const Screen& s, int x, int y, uint8_t border, const std::vector<Span>& taken,
             const std::vector<uint8_t>& was) {
     if (taken.empty()) return;
+    int left = kScreenWidth, top = kScreenHeight, right = -1, bottom = -1;
+    for (const Span& sp : taken) {
+      left = std::min<int>(left, sp.left - 1);
+      right = std::max<int>(right, sp.right + 1);
+      top = std::min<int>(top, sp.y - 1);
+      bottom = std::max<int>(bottom, sp.y + 1);
+    }
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, kScreenWidth - 1);
+    bottom = std::min(bottom, kScreenHeight - 1);
+    if ((right - left + 1) * (bottom - top + 1) > kMaxPixels) return;
     Entry& e = entries_[next_];
     next_ = (next_ + 1) % entries_.size();
     e.used = true;
     e.x = x;
     e.y = y;
     e.border = border;
-    e.left = kScreenWidth, e.top = kScreenHeight, e.right = -1, e.bottom = -1;
-    for (const Span& sp : taken) {
-      e.left = std::min<int>(e.left, sp.left - 1);
-      e.right = std::max<int>(e.right, sp.right + 1);
-      e.top = std::min<int>(e.top, sp.y - 1);
-      e.bottom = std::max<int>(e.bottom, sp.y + 1);
-    }
-    e.left = std::max(e.left, 0);
-    e.top = std::max(e.top, 0);
-    e.right = std::min(e.right, kScreenWidth - 1);
-    e.bottom = std::min(e.bottom, kScreenHeight - 1);
+    e.left = left, e.top = top, e.right = right, e.bottom = bottom;
     const int w = e.right - e.left + 1;
     const std::size_t size = static_cast<std::size_t>(w * (e.bottom - e.top + 1));
     e.after.resize(size);
@@ -490,6 +503,7 @@ class KnownFills {
   }
 
  private:
+  static constexpr int kMaxPixels = 64 * 64;
   struct Entry {
     bool used = false;
     int x = 0, y = 0;
@@ -512,7 +526,68 @@ class KnownFills {
 
   std::array<Entry, 64> entries_;
   std::size_t next_ = 0;
+
+ public:
+  std::size_t Bytes() const {
+    std::size_t n = sizeof(*this);
+    for (const Entry& e : entries_) n += e.before.capacity() + e.after.capacity();
+    return n;
+  }
 };
+
+}  // namespace
+
+namespace graph_detail {
+
+// The raster operations' caches of one Graphics. Each is kept because it pays for itself on
+// the game's drawing; what each holds is bounded (see Footprint).
+struct RasterCaches {
+  Quadrant quadrant;
+  ArcCache arcs;
+  // Only fills that do not close themselves need it; the game makes none.
+  std::unique_ptr<FilledSet> filled;
+  // The fill's seeds, and what the last self-closing fill took and what its pixels held, for
+  // KnownFills: kept between fills up to kKeptBytes each, so the game's fills allocate nothing.
+  std::vector<Seed> seeds;
+  std::vector<Span> taken;
+  std::vector<uint8_t> was;
+  KnownFills known;
+
+  static constexpr std::size_t kKeptBytes = 16 * 1024;
+  template <typename T>
+  static void Bound(std::vector<T>& v) {
+    if (v.capacity() * sizeof(T) > kKeptBytes) std::vector<T>().swap(v);
+  }
+};
+
+void CacheDeleter::operator()(RasterCaches* caches) const { delete caches; }
+
+RasterCaches& Caches() {
+  auto& caches = Ctx().raster;
+  if (!caches) caches.reset(new RasterCaches);
+  return *caches;
+}
+
+void AddRasterFootprint(const Context& c, Footprint& out) {
+  if (!c.raster) return;
+  const RasterCaches& r = *c.raster;
+  out.emplace_back(
+      "ellipse quadrant",
+      sizeof(Quadrant) + (r.quadrant.lo.capacity() + r.quadrant.hi.capacity()) * sizeof(int));
+  out.emplace_back("arc pixels", r.arcs.Bytes());
+  out.emplace_back("fill's taken pixels", r.filled ? sizeof(FilledSet) : 0);
+  out.emplace_back("fill's seeds", r.seeds.capacity() * sizeof(Seed));
+  out.emplace_back("known fills", r.known.Bytes());
+  out.emplace_back("fill's record",
+                   r.taken.capacity() * sizeof(Span) + r.was.capacity() * sizeof(uint8_t));
+}
+
+}  // namespace graph_detail
+
+namespace {
+
+Quadrant& CachedQuadrant() { return graph_detail::Caches().quadrant; }
+ArcCache& CachedArcs() { return graph_detail::Caches().arcs; }
 
 }  // namespace
 
@@ -524,21 +599,23 @@ class KnownFills {
 void FloodFill(int x, int y, int border) {
   if (!Screen::Inside(x, y)) return;
   border &= 15;
-  if (TheScreen().At(x, y) == border) return;
   Painter p;
+  if (p.screen().At(x, y) == border) return;
+  graph_detail::RasterCaches& caches = graph_detail::Caches();
   if (graph_detail::FillPaintsOnly(border)) {
-    static KnownFills known;
     const auto b = static_cast<uint8_t>(border);
-    if (known.Apply(p, x, y, b)) return;
-    static std::vector<Span> taken;
-    static std::vector<uint8_t> was;
-    taken.clear();
-    was.clear();
-    ScanFill<true>(p, x, y, b, &taken, &was);
-    known.Keep(p.screen(), x, y, b, taken, was);
+    if (caches.known.Apply(p, x, y, b)) return;
+    caches.taken.clear();
+    caches.was.clear();
+    ScanFill<true>(nullptr, caches.seeds, p, x, y, b, &caches.taken, &caches.was);
+    caches.known.Keep(p.screen(), x, y, b, caches.taken, caches.was);
+    graph_detail::RasterCaches::Bound(caches.taken);
+    graph_detail::RasterCaches::Bound(caches.was);
   } else {
-    ScanFill<false>(p, x, y, static_cast<uint8_t>(border));
+    if (!caches.filled) caches.filled = std::make_unique<FilledSet>();
+    ScanFill<false>(caches.filled.get(), caches.seeds, p, x, y, static_cast<uint8_t>(border));
   }
+  graph_detail::RasterCaches::Bound(caches.seeds);
 }
 
 std::size_t ImageSize(int x1, int y1, int x2, int y2) {

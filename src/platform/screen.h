@@ -28,7 +28,7 @@ struct Screen {
   }
 };
 
-// The screen every drawing operation paints on.
+// The screen of the installed Graphics (graph.h), the one every drawing operation paints on.
 Screen& TheScreen();
 
 }  // namespace zm

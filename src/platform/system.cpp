@@ -4,34 +4,35 @@
 #include <deque>
 
 #include "platform/backend.h"
+#include "platform/graph_state.h"
 #include "platform/screen.h"
 
 namespace zm {
 
 namespace {
 
-Backend* g_backend = nullptr;
-uint64_t g_presented_version = ~uint64_t{0};
-// Characters read ahead: the second of an extended key, those a pointer press stands for.
-std::deque<uint8_t> g_pending;
+using graph_detail::Ctx;
 
 }  // namespace
 
 void SetBackend(Backend* backend) {
-  g_backend = backend;
-  g_presented_version = ~uint64_t{0};
-  g_pending.clear();
+  graph_detail::Context& c = Ctx();
+  c.backend = backend;
+  c.presented_version = ~uint64_t{0};
+  c.pending.clear();
 }
 
 Backend& TheBackend() {
-  if (g_backend == nullptr) std::abort();  // a programming error: no backend installed
-  return *g_backend;
+  Backend* backend = Ctx().backend;
+  if (backend == nullptr) std::abort();  // a programming error: no backend installed
+  return *backend;
 }
 
 bool PresentIfChanged() {
-  const Screen& screen = TheScreen();
-  if (screen.version == g_presented_version) return false;
-  g_presented_version = screen.version;
+  graph_detail::Context& c = Ctx();
+  const Screen& screen = c.screen;
+  if (screen.version == c.presented_version) return false;
+  c.presented_version = screen.version;
   TheBackend().Present(screen);
   return true;
 }
@@ -45,7 +46,7 @@ void Delay(uint32_t ms) {
 }
 
 bool KeyPressed() {
-  if (!g_pending.empty()) return true;
+  if (!Ctx().pending.empty()) return true;
   PresentIfChanged();
   return TheBackend().KeyWaiting();
 }
@@ -53,10 +54,11 @@ bool KeyPressed() {
 uint8_t ReadKey() { return ReadKey(PointerReader()); }
 
 uint8_t ReadKey(const PointerReader& reader) {
+  std::deque<uint8_t>& pending = Ctx().pending;
   for (;;) {
-    if (!g_pending.empty()) {
-      const uint8_t c = g_pending.front();
-      g_pending.pop_front();
+    if (!pending.empty()) {
+      const uint8_t c = pending.front();
+      pending.pop_front();
       return c;
     }
     PresentIfChanged();
@@ -64,9 +66,9 @@ uint8_t ReadKey(const PointerReader& reader) {
     if (key & kPointerKey) {
       if (!reader) return ' ';
       const std::vector<uint8_t> keys = reader(key);
-      g_pending.insert(g_pending.end(), keys.begin(), keys.end());
+      pending.insert(pending.end(), keys.begin(), keys.end());
     } else if (key & kExtendedKey) {
-      g_pending.push_back(static_cast<uint8_t>(key & 0xFF));
+      pending.push_back(static_cast<uint8_t>(key & 0xFF));
       return 0;
     } else {
       return static_cast<uint8_t>(key);
@@ -74,7 +76,7 @@ uint8_t ReadKey(const PointerReader& reader) {
   }
 }
 
-void ResetKeyboard() { g_pending.clear(); }
+void ResetKeyboard() { Ctx().pending.clear(); }
 
 uint64_t ClockSeed() { return TheBackend().ClockSeed(); }
 

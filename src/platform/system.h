@@ -1,7 +1,8 @@
 #pragma once
 
 // Speaker, delay, keyboard, the clock's seed, console and exit, as the game uses them. Every
-// wait (key read, key test, delay) first shows the screen if it changed.
+// wait (key read, key test, delay) first shows the screen if it changed. What is shown and the
+// characters read ahead are kept by the installed Graphics (graph.h).
 
 #include <cstdint>
 #include <functional>

@@ -27,6 +27,36 @@
 
 namespace zm {
 
+namespace graph_detail {
+
+// A stroked digit is some ten thousand instructions of lines, and the game writes the same few
+// texts over and over (the dice): the last few are kept as their pixels. Large texts are not:
+// the title, written once a game, costs more to record than to draw, and its pixels would
+// take some 100 KB.
+inline constexpr int kMaxKeptTextSize = 4;
+struct TextCache {
+  struct Entry {
+    const fonts::StrokeFont* font = nullptr;
+    int colour = 0, size = 0;
+    bool vertical = false;
+    std::string text;
+    KeptDrawing pixels;
+  };
+  std::array<Entry, 16> entries;
+  std::size_t next = 0;
+};
+
+void CacheDeleter::operator()(TextCache* caches) const { delete caches; }
+
+void AddTextFootprint(const Context& c, Footprint& out) {
+  if (!c.text) return;
+  std::size_t n = sizeof(TextCache);
+  for (const TextCache::Entry& e : c.text->entries) n += e.text.capacity() + e.pixels.Bytes();
+  out.emplace_back("kept texts", n);
+}
+
+}  // namespace graph_detail
+
 void SetTextStyle(int font, int direction, int size) {
   auto& st = graph_detail::State();
   st.font = font;
@@ -147,41 +177,34 @@ void StrokedText(Painter& p, int colour, const fonts::StrokeFont& font, int x, i
 }  // namespace
 
 void OutTextXY(int x, int y, std::string_view cp866) {
-  const auto& st = graph_detail::State();
+  graph_detail::Context& c = graph_detail::Ctx();
+  const graph_detail::GraphState& st = c.state;
   Painter p;
   const bool vertical = st.direction == kVertDir;
   const int size = std::max(st.size, 1);
   if (const fonts::StrokeFont* font = fonts::StrokedFont(st.font)) {
-    // A stroked digit is some ten thousand instructions of lines, and the game writes the same
-    // few texts over and over (the dice): the last few are kept as their pixels.
-    struct Entry {
-      const fonts::StrokeFont* font = nullptr;
-      int colour = 0, size = 0;
-      bool vertical = false;
-      std::string text;
-      KeptDrawing pixels;
-    };
-    static std::array<Entry, 16> kept;
-    static std::size_t next = 0;
+    if (!c.text) c.text.reset(new graph_detail::TextCache);
+    graph_detail::TextCache& cache = *c.text;
     const int colour = st.colour;
-    for (const Entry& e : kept) {
+    for (const graph_detail::TextCache::Entry& e : cache.entries) {
       if (e.font == font && e.colour == colour && e.size == size && e.vertical == vertical &&
           e.text == cp866) {
         e.pixels.Stamp(x, y);
         return;
       }
     }
-    Entry& e = kept[next];
+    graph_detail::TextCache::Entry& e = cache.entries[cache.next];
     e.font = nullptr;
     auto draw = [&](int px, int py) {
       Painter recording;
       StrokedText(recording, colour, *font, px, py, vertical, size, cp866);
     };
-    if (!StrokedTextInside(*font, x, y, vertical, size, cp866) || !e.pixels.Record(x, y, draw)) {
+    if (size > graph_detail::kMaxKeptTextSize ||
+        !StrokedTextInside(*font, x, y, vertical, size, cp866) || !e.pixels.Record(x, y, draw)) {
       StrokedText(p, colour, *font, x, y, vertical, size, cp866);
       return;
     }
-    next = (next + 1) % kept.size();
+    cache.next = (cache.next + 1) % cache.entries.size();
     e.font = font;
     e.colour = colour;
     e.size = size;

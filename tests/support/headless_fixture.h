@@ -1,8 +1,8 @@
 #pragma once
 
-// A fresh headless world for each test: the headless backend installed, a black screen with
-// default colours and styles, no half-read extended key, a table of its own with a blank record
-// and the texts in Russian.
+// A fresh headless world for each test: a Graphics of its own and the headless backend
+// installed, a black screen with default colours and styles, no half-read extended key, a table
+// of its own with a blank record, and the texts in Russian.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@ namespace zm {
 
 class HeadlessTest : public ::testing::Test {
  public:
+  ScopedGraphics graphics;
   HeadlessBackend backend;
   Table table;
   GameState& Game = table.state;

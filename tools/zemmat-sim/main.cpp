@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "output.h"
+#include "platform/graph.h"
 #include "sim.h"
 
 namespace {
@@ -55,6 +56,7 @@ bool Closed(zm::sim::OutputFile& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zm::ScopedGraphics graphics;
   std::string error;
   const auto options = zm::sim::ParseOptions({argv + 1, argv + argc}, error);
   if (!options) {

@@ -2,6 +2,7 @@
 
 #include "draw/table.h"
 #include "host/sdl/sdl_backend.h"
+#include "platform/graph.h"
 #include "platform/language.h"
 #include "shell/command_line.h"
 #include "shell/shell.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   zm::SdlOptions options;
   options.fullscreen = cl.fullscreen;
   options.mute = cl.mute;
+  zm::ScopedGraphics graphics;
   zm::SdlBackend backend(options);
   zm::SetBackend(&backend);
   zm::Table table;

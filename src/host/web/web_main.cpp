@@ -12,6 +12,7 @@
 #include "draw/table.h"
 #include "host/key_names.h"
 #include "host/web/web_backend.h"
+#include "platform/graph.h"
 #include "platform/language.h"
 #include "platform/screen.h"
 #include "shell/shell.h"
@@ -87,7 +88,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zm_end_script() {
 }
 
 int main(int argc, char** argv) {
-  // The game lives as long as the page: the program never returns from its run.
+  // Static like the backend: the page reads the screen through zm_screen while it is open,
+  // and the game lives as long as the page, whose program never returns from its run.
+  static zm::Graphics graphics;
+  zm::SetGraphics(&graphics);
   static zm::Table table;
   static zm::WebBackend backend(ReadArguments(argc, argv, table));
   g_backend = &backend;
