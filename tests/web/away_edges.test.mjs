@@ -39,11 +39,12 @@ async function playJingle(late, away = null) {
     const before = await page.evaluate(() => window.__zemmatAudio.length);
     await page.evaluate((o) => window.__virtualTime.engage(o), {late, away});
     await page.keyboard.press('Escape');
-    // A program can end while the page is away (its last delay was over, its timer not yet
-    // run): the page's return is awaited too.
-    await waitInPage(page, () => window.zemmat.state === 'ended' &&
-                                 window.__virtualTime.away.every((s) => s.to !== null),
-                     'the program to end and the page to come back');
+    // The program can end while the page is away (its last delay over, its timer not yet
+    // run), or just before the page goes away: the away and the return are awaited too.
+    await waitInPage(page, (planned) => window.zemmat.state === 'ended' &&
+                         window.__virtualTime.away.length === (planned ? 1 : 0) &&
+                         window.__virtualTime.away.every((s) => s.to !== null),
+                     'the program to end and the page to come back', undefined, away !== null);
     const {log, calls, stretches} = await page.evaluate((n) => ({
       log: window.__zemmatAudio.slice(n),
       calls: window.__virtualTime.calls,
