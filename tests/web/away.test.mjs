@@ -7,7 +7,7 @@ import {test} from 'node:test';
 
 import {gameState, kPatience, openGame, pageScreen, startGame, tones, waitForKeyRead, waitInPage} from './support/game.mjs';
 import {useBrowser} from './support/session.mjs';
-import {describeTones} from './support/tones.mjs';
+import {describeTones, joinedTones} from './support/tones.mjs';
 
 const session = useBrowser();
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -29,6 +29,29 @@ function keepAudioContext() {
   };
 }
 const audioNow = (page) => page.evaluate(() => window.__zemmatContext.currentTime);
+
+// From the moment the page first sets the speaker to `hz`, the page's timers (the program's
+// sleeps among them) wait until the page has gone away: the page goes away while that tone is
+// on, however long the browser takes to hide or freeze it. To the page this is a timer that
+// wakes late, which lengthens a tone by as much; the margin (kSlack) allows for it.
+function holdTimersFromTone(hz) {
+  const realSetTimeout = window.setTimeout.bind(window);
+  let away = false;
+  const parked = [];
+  const goneAway = () => {
+    away = true;
+    for (const run of parked.splice(0)) realSetTimeout(run, 0);
+  };
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') goneAway();
+  });
+  document.addEventListener('freeze', goneAway);
+  const toneOn = () => window.__zemmatAudio.some((e) => e.what === 'freq' && e.value === hz);
+  window.setTimeout = (fn, ms, ...args) => realSetTimeout(() => {
+    if (!away && toneOn()) parked.push(() => fn(...args));
+    else fn(...args);
+  }, ms);
+}
 
 // Waits until the page has set the speaker to `hz`; resolves to a handle on the audio clock's
 // time then, to be read once the page is away (going away at once is what the test is about).
@@ -112,107 +135,75 @@ async function assertSilentAndStill(page) {
   assert.ok(same(await pageScreen(page), screen), 'the game went on drawing while hidden');
 }
 
-// Runs of a test whose page went away too late to count, before it fails for that.
-const kAttempts = 5;
-
-// The tones of `hz`, in order, with the pieces of a tone cut by the page's absence joined.
-function joined(heard) {
-  return heard.reduce((out, t) => {
-    const last = out.at(-1);
-    if (last && last.hz === t.hz)
-      last.length += t.end - t.start;
-    else
-      out.push({hz: t.hz, start: t.start, length: t.end - t.start});
-    return out;
-  }, []);
-}
-
 for (const how of ['hide', 'freeze']) {
   test(
       `${how} during a jingle: no tone outlasts its length, and the jingle's pace is kept`,
       async () => {
-        // The page must go away while the jingle still sounds, which a loaded machine can make
-        // too late (the request to leave is answered when the browser gets to it): then the
-        // whole run is tried again, up to kAttempts times; a verdict is only ever given on a
-        // run where the page went away in time.
-        for (let attempt = 1;; ++attempt) {
-          const page = await openGame(
-              session.browser, session.url,
-              {query: `?seed=1&keys=${encodeURIComponent('space space')}`});
-          await page.evaluateOnNewDocument(keepAudioContext);
-          await page.reload({waitUntil: 'load'});
-          await startGame(page);
-          await waitForKeyRead(page);
-          const before = (await tones(page)).length;
-          const other = await prepareAway(page);
+        const page = await openGame(
+            session.browser, session.url,
+            {query: `?seed=1&keys=${encodeURIComponent('space space')}`});
+        await page.evaluateOnNewDocument(keepAudioContext);
+        await page.evaluateOnNewDocument(holdTimersFromTone, 500);
+        await page.reload({waitUntil: 'load'});
+        await startGame(page);
+        await waitForKeyRead(page);
+        const before = (await tones(page)).length;
+        const other = await prepareAway(page);
 
-          // Esc: the rising jingle, 500, 750 and 1000 Hz for 100 ms each, then the end.
-          await page.keyboard.press('Escape');
-          const first = await whenTone(page, 500);
-          await leave(page, how, other);
-          if (how === 'hide') await assertSilentAndStill(page);
-          await comeBack(page, other);
-          const {now: left} = await first.jsonValue();
-          await waitInPage(page, () => window.zemmat.state === 'ended', 'the program to end');
+        // Esc: the rising jingle, 500, 750 and 1000 Hz for 100 ms each, then the end.
+        await page.keyboard.press('Escape');
+        const first = await whenTone(page, 500);
+        await leave(page, how, other);
+        if (how === 'hide') await assertSilentAndStill(page);
+        await comeBack(page, other);
+        const {now: left} = await first.jsonValue();
+        await waitInPage(page, () => window.zemmat.state === 'ended', 'the program to end');
 
-          const heard = (await tones(page)).slice(before);
-          const described = describeTones(heard);
-          const jingle = joined(heard);
-          assert.deepEqual(jingle.map((t) => t.hz), [500, 750, 1000], `the jingle:\n${described}`);
-          if (!(jingle[2].start > left) && attempt < kAttempts) {
-            await page.close();
-            continue;
-          }
-          assert.ok(jingle[2].start > left, `the page went away after the jingle:\n${described}`);
-          for (const t of jingle) {
-            assert.ok(t.length <= 0.1 + kSlack, `${t.hz} Hz outlasts its 100 ms:\n${described}`);
-          }
-          // The last tone sounds whole after the return, at the program's pace.
-          assert.ok(jingle[2].length >= 0.09, `1000 Hz is cut short:\n${described}`);
-          assertNeverTwoAtOnce(await oscillatorRuns(page));
-          await page.close();
-          break;
+        const heard = (await tones(page)).slice(before);
+        const described = describeTones(heard);
+        const jingle = joinedTones(heard);
+        assert.deepEqual(jingle.map((t) => t.hz), [500, 750, 1000], `the jingle:\n${described}`);
+        assert.ok(jingle[2].start > left, `the page went away after the jingle:\n${described}`);
+        for (const t of jingle) {
+          assert.ok(t.length <= 0.1 + kSlack, `${t.hz} Hz outlasts its 100 ms:\n${described}`);
         }
+        // The last tone sounds whole after the return, at the program's pace.
+        assert.ok(jingle[2].length >= 0.09, `1000 Hz is cut short:\n${described}`);
+        assertNeverTwoAtOnce(await oscillatorRuns(page));
+        await page.close();
       });
 
   test(`${how} during the title: its rising tone stops, and goes on from there`, async () => {
-    // As above: tried again when the page went away only after the circles.
-    for (let attempt = 1;; ++attempt) {
-      const page = await openGame(session.browser, session.url);
-      await page.evaluateOnNewDocument(keepAudioContext);
-      await page.reload({waitUntil: 'load'});
-      const other = await prepareAway(page);
-      await startGame(page);
-      const second = await whenTone(page, 60);
-      await leave(page, how, other);
-      if (how === 'hide') await assertSilentAndStill(page);
-      await comeBack(page, other);
-      const {now: left} = await second.jsonValue();
-      await waitInPage(
-          page, () => window.__zemmatAudio.some((e) => e.what === 'freq' && e.value === 600),
-          'the title\'s last tone');
-      await waitInPage(page, () => window.__zemmatAudio.at(-1).what === 'stop', 'the tone to stop');
+    const page = await openGame(session.browser, session.url);
+    await page.evaluateOnNewDocument(keepAudioContext);
+    await page.evaluateOnNewDocument(holdTimersFromTone, 60);
+    await page.reload({waitUntil: 'load'});
+    const other = await prepareAway(page);
+    await startGame(page);
+    const second = await whenTone(page, 60);
+    await leave(page, how, other);
+    if (how === 'hide') await assertSilentAndStill(page);
+    await comeBack(page, other);
+    const {now: left} = await second.jsonValue();
+    await waitInPage(
+        page, () => window.__zemmatAudio.some((e) => e.what === 'freq' && e.value === 600),
+        'the title\'s last tone');
+    await waitInPage(page, () => window.__zemmatAudio.at(-1).what === 'stop', 'the tone to stop');
 
-      const heard = await tones(page);
-      const described = describeTones(heard);
-      const title = joined(heard);
-      assert.deepEqual(
-          title.map((t) => t.hz), Array.from({length: 20}, (_, i) => 30 * (i + 1)),
-          `the title's tones:\n${described}`);
-      if (!(title.at(-1).start > left) && attempt < kAttempts) {
-        await page.close();
-        continue;
-      }
-      assert.ok(title.at(-1).start > left, `the page went away after the circles:\n${described}`);
-      assert.ok(title.at(-1).length > 0 && heard.at(-1).end !== null, 'the last tone never stops');
-      // A title tone lasts one frame of the circles.
-      for (const t of title) {
-        assert.ok(t.length <= kSlack, `${t.hz} Hz outlasts its frame:\n${described}`);
-      }
-      assertNeverTwoAtOnce(await oscillatorRuns(page));
-      assert.equal(await gameState(page), 'running');
-      await page.close();
-      break;
+    const heard = await tones(page);
+    const described = describeTones(heard);
+    const title = joinedTones(heard);
+    assert.deepEqual(
+        title.map((t) => t.hz), Array.from({length: 20}, (_, i) => 30 * (i + 1)),
+        `the title's tones:\n${described}`);
+    assert.ok(title.at(-1).start > left, `the page went away after the circles:\n${described}`);
+    assert.ok(title.at(-1).length > 0 && heard.at(-1).end !== null, 'the last tone never stops');
+    // A title tone lasts one frame of the circles.
+    for (const t of title) {
+      assert.ok(t.length <= kSlack, `${t.hz} Hz outlasts its frame:\n${described}`);
     }
+    assertNeverTwoAtOnce(await oscillatorRuns(page));
+    assert.equal(await gameState(page), 'running');
+    await page.close();
   });
 }

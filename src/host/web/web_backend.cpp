@@ -16,6 +16,9 @@
 
 // The page hands the module its canvas and these hooks (see web/index.html):
 //   speaker(hz, ms)   a tone change the program made at `ms` on its own clock
+//   wait(until, max)  the program sleeps until `until` on its clock, and on waking lets its
+//                     clock fall behind by `max` ms at most
+//   lag(ms)           the program runs, its clock `ms` behind performance.now() less awayMs()
 //   keyWait(waiting)  the program blocks in a key read with nothing queued, or stops doing so
 //   keyRead()         the program took a key
 //   end(code)         the program has ended; the module never runs again
@@ -42,6 +45,10 @@ EM_JS(void, JsPut, (const void* rgba, int x, int y, int w, int h), {
 });
 
 EM_JS(void, JsSpeaker, (uint32_t hz, double ms), { Module['speaker'](hz, ms); });
+
+EM_JS(void, JsWait, (double until, double max_lag), { Module['wait'](until, max_lag); });
+
+EM_JS(void, JsLag, (double ms), { Module['lag'](ms); });
 
 EM_ASYNC_JS(void, JsWaitForKey, (), {
   Module['keyWait'](true);
@@ -132,6 +139,7 @@ KeyCode WebBackend::ReadKey() {
   while (script_.empty() && keys_.empty()) JsWaitForKey();
   last_yield_ms_ = emscripten_get_now();
   lag_ms_ = 0;  // a key ends any timing; the program's clock catches up with the real one
+  JsLag(lag_ms_);
   std::deque<KeyCode>& from = script_.empty() ? keys_ : script_;
   const KeyCode key = from.front();
   from.pop_front();
@@ -148,12 +156,20 @@ void WebBackend::SleepMs(uint32_t ms, bool after_present) {
 }
 
 void WebBackend::WaitUntil(uint64_t ms) {
+  // A page that goes away while the timer is due but not yet run must silence the tone where
+  // this wait ends, not where the real clock stands, as the program will place its next change
+  // there.
+  JsWait(static_cast<double>(ms), kMaxLagMs);
   for (double now = ProgramNow(); now < ms; now = ProgramNow()) {
     emscripten_sleep(static_cast<unsigned>(std::ceil(ms - now)));
   }
   // However late the browser's timer woke us, the program goes on as if on time, by up to
   // kMaxLagMs in all: under a heavy load the clock keeps the real pace, no further behind.
   lag_ms_ = std::min(ClockNow() - static_cast<double>(ms), kMaxLagMs);
+  // The page silences a tone where the program's clock stands when the page goes away, and
+  // places the rest of it from there on return: it must know that clock between tone changes
+  // too, or the program's next change can fall before the rest has started.
+  JsLag(lag_ms_);
   last_yield_ms_ = emscripten_get_now();
 }
 

@@ -28,10 +28,11 @@ export const kPalette = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA0
 // Opens the page at `base` + `query` in a new tab of `browser` (or of a browser context).
 // Records its WebAudio calls; with noWasm removes WebAssembly before any script of the page
 // runs; with touch the page is on a touch screen; with language (such as 'ru-RU') the browser
-// speaks that language, as one set up for it does.
+// speaks that language, as one set up for it does; `init` are more functions to run in the page
+// before its scripts.
 export async function openGame(browser, base, {query = '', noWasm = false, width = 800,
                                                height = 600, touch = false,
-                                               language = null} = {}) {
+                                               language = null, init = []} = {}) {
   const page = await browser.newPage();
   if (language) {
     const client = await page.createCDPSession();
@@ -46,6 +47,7 @@ export async function openGame(browser, base, {query = '', noWasm = false, width
   await page.setViewport({width, height, deviceScaleFactor: 0, hasTouch: touch});
   await page.evaluateOnNewDocument(recordAudioInPage);
   if (noWasm) await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+  for (const script of init) await page.evaluateOnNewDocument(script);
   // Whether the page took each key from the browser: a listener of the window's bubbling
   // phase runs after the page's own.
   await page.evaluateOnNewDocument(() => {

@@ -133,3 +133,37 @@ export function describeTones(tones) {
                           (t.end === null ? 'ever' : `${((t.end - t.start) * 1000).toFixed(1)} ms`))
       .join('\n');
 }
+
+// The tones in order with the pieces of one tone, cut by the page's absence, joined: [{hz,
+// start, length}].
+export function joinedTones(heard) {
+  return heard.reduce((out, t) => {
+    const last = out.at(-1);
+    if (last && last.hz === t.hz)
+      last.length += t.end - t.start;
+    else
+      out.push({hz: t.hz, start: t.start, length: t.end - t.start});
+    return out;
+  }, []);
+}
+
+// Every oscillator's run on the audio clock, [start, stop], in order of start, from a record.
+export function oscillatorRuns(log) {
+  const runs = new Map();
+  for (const e of log) {
+    if (e.what === 'start') runs.set(e.id, [e.time, Infinity]);
+    if (e.what === 'stop') runs.get(e.id)[1] = e.time;
+  }
+  return [...runs.values()].sort((a, b) => a[0] - b[0]);
+}
+
+// Why the oscillators of a record ever sound two at once, or null.
+export function twoAtOnce(log) {
+  const runs = oscillatorRuns(log);
+  for (let i = 1; i < runs.length; ++i) {
+    if (runs[i][0] < runs[i - 1][1] - 1e-9) {
+      return `two oscillators at once: ${JSON.stringify(runs.slice(i - 1, i + 1))}`;
+    }
+  }
+  return null;
+}
