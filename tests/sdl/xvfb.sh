@@ -72,8 +72,6 @@ shot() {
 # shows changes when its program gets round to drawing it. False as wait_until is (WHAT names
 # what was waited for), also when process $pid ends first.
 wait_shot() {
-  local name=$1 what=$2
-  shift 2
-  wait_until -p "$pid" "$what" zm_shot_then "$name" "$@"
+  wait_until -p "$pid" "$2" zm_shot_then "$1" "${@:3}"
 }
 zm_shot_then() { shot "$1" && "${@:2}"; }

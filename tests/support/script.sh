@@ -43,22 +43,23 @@ patience=60 # seconds
 # then. False once $patience has passed, or at once when process PID (with -p) has ended
 # first, saying on stdout what it waited for; the caller gives the verdict.
 wait_until() {
-  local pid=
+  # Its names are its own: COMMAND sees the caller's variables, $pid among them.
+  local zm_pid=
   if [ "$1" = -p ]; then
-    pid=$2
+    zm_pid=$2
     shift 2
   fi
-  local what=$1 give_up=$((EPOCHSECONDS + patience))
+  local zm_what=$1 zm_give_up=$((EPOCHSECONDS + patience))
   shift
   until "$@"; do
-    if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
+    if [ -n "$zm_pid" ] && ! kill -0 "$zm_pid" 2>/dev/null; then
       # What it did just before it ended may be what was waited for.
       "$@" && return 0
-      echo "process $pid ended while waiting for $what"
+      echo "process $zm_pid ended while waiting for $zm_what"
       return 1
     fi
-    if ((EPOCHSECONDS >= give_up)); then
-      echo "waited $patience s for $what, in vain"
+    if ((EPOCHSECONDS >= zm_give_up)); then
+      echo "waited $patience s for $zm_what, in vain"
       return 1
     fi
     sleep 0.1
