@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Not a test: the real game in a window under a virtual X server.
-#   measure_window.sh GAME FIRST_FRAME BARE_WINDOW
+#   measure_window.sh GAME FIRST_FRAME BARE_WINDOW WINDOW_CHECK
 # - time from start to the first picture, over several starts of the game and, in turn with
 #   them, of a bare SDL2 program that opens a window of the same size and fills it (the
 #   yardstick: FIRST_FRAME watches both from outside, see first_frame.c);
@@ -10,9 +10,12 @@
 #   once with SDL's dummy sound driver, once with the default one (what a user gets; on a
 #   machine without a sound card it fails to open, which must cost nothing either);
 # - peak resident memory, and whether an OpenGL library was loaded;
-# - resident memory after the window was made 8000 x 8000 and then 800 x 600 again.
+# - resident memory after the window was made 8000 x 8000 and then 800 x 600 again;
+# - the same CPU figures for the game's other kinds of wait on their own, through the window
+#   tests' check program (WINDOW_CHECK): a long delay, and the tight loop of drawing and key
+#   tests that the title runs, with each sound driver.
 set -u
-game=$1 first_frame=$2 bare=$3
+game=$1 first_frame=$2 bare=$3 check=$4
 source "$(dirname "$0")/../tests/sdl/xvfb.sh"
 
 # Starts PROGRAM through FIRST_FRAME with SDL's sound driver `audio` (empty: the default, what
@@ -122,4 +125,21 @@ small=$(resize 800 600)
 echo "resident memory with the window at 8000x8000: $big MB; back at 800x600: $small MB"
 kill "$pid"
 wait "$pid" 2>/dev/null
+
+temp_dir check_out
+check_ready() { grep -qs '^ready$' "$check_out/stdout"; }
+echo "the check program's waits on their own:"
+for mode in delay poll; do
+  for driver in dummy default; do
+    audio=${driver#default}
+    env -u SDL_AUDIODRIVER ${audio:+SDL_AUDIODRIVER=$audio} "$check" "$mode" \
+      >"$check_out/stdout" 2>/dev/null &
+    pid=$!
+    wait_until -p "$pid" "the check program to draw" check_ready || exit 1
+    sleep 3 # past start-up and the sound device's idle close
+    measure "$mode, sound driver $driver"
+    kill "$pid"
+    wait "$pid" 2>/dev/null
+  done
+done
 exit 0

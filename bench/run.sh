@@ -86,7 +86,7 @@ echo
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
   echo "== the real game in a window under Xvfb"
   "$here/measure_window.sh" "$build/zemmat/src/zemmat" "$build/zemmat_first_frame" \
-    "$build/zemmat_bare_window"
+    "$build/zemmat_bare_window" "$build/zemmat_window_check"
 else
   echo "== window measurements skipped: Xvfb or xdotool is not installed"
 fi

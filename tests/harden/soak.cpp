@@ -1,17 +1,19 @@
 // Plays many headless games one after another, each from its own seed, and reports how they
-// ended. A watchdog ends the program when a single game runs past its time limit, and a
-// sanitizer report names the seed of the game that caused it.
-//   zemmat_soak --human auto|monkey --games N --seed FIRST [--max-rounds R] [--game-limit S]
+// ended. Every game ends by a verdict or at the round limit, however slow the machine; a
+// sanitizer report, or SIGTERM from whoever gave up waiting on a game that hangs, names the
+// seed of the game in progress.
+//   zemmat_soak --human auto|monkey --games N --seed FIRST [--max-rounds R]
 // Prints one line: games, finished, unfinished (round limit), failures, slowest game, seconds.
-// Exit code 0 only when every game ended by a verdict or the round limit.
+// Exit code 0 only when every game ended by a verdict or the round limit; 3 after SIGTERM.
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "sim.h"
 
@@ -24,7 +26,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::atomic<uint64_t> g_seed{0};
-std::atomic<int64_t> g_game_start_ms{0};
+static_assert(std::atomic<uint64_t>::is_always_lock_free, "read in a signal handler");
 
 int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
@@ -36,8 +38,23 @@ void SayWhichGame() {
                static_cast<unsigned long long>(g_seed.load()));
 }
 
+// SayWhichGame with what a signal handler may call.
+extern "C" void SayWhichGameAndEnd(int) {
+  char line[64] = "zemmat_soak: stopped in the game of seed ";
+  size_t n = sizeof "zemmat_soak: stopped in the game of seed " - 1;
+  char digits[20];
+  size_t d = 0;
+  for (uint64_t seed = g_seed.load(); d == 0 || seed != 0; seed /= 10) {
+    digits[d++] = static_cast<char>('0' + seed % 10);
+  }
+  while (d > 0) line[n++] = digits[--d];
+  line[n++] = '\n';
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line, n);
+  _exit(3);
+}
+
 bool ParseArgs(int argc, char** argv, zm::sim::HumanMode& human, long& games, uint64_t& seed,
-               int& max_rounds, int& limit_s) {
+               int& max_rounds) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string opt = argv[i];
     const std::string value = argv[i + 1];
@@ -49,13 +66,11 @@ bool ParseArgs(int argc, char** argv, zm::sim::HumanMode& human, long& games, ui
       seed = std::stoull(value);
     } else if (opt == "--max-rounds") {
       max_rounds = std::stoi(value);
-    } else if (opt == "--game-limit") {
-      limit_s = std::stoi(value);
     } else {
       return false;
     }
   }
-  return argc % 2 == 1 && games > 0 && max_rounds > 0 && limit_s > 0;
+  return argc % 2 == 1 && games > 0 && max_rounds > 0;
 }
 
 }  // namespace
@@ -65,29 +80,17 @@ int main(int argc, char** argv) {
   long games = 0;
   uint64_t first_seed = 1;
   int max_rounds = 1000;
-  int limit_s = 60;
-  if (!ParseArgs(argc, argv, human, games, first_seed, max_rounds, limit_s)) {
+  if (!ParseArgs(argc, argv, human, games, first_seed, max_rounds)) {
     std::fprintf(stderr,
                  "usage: zemmat_soak --human auto|monkey --games N --seed FIRST "
-                 "[--max-rounds R] [--game-limit SECONDS]\n");
+                 "[--max-rounds R]\n");
     return 2;
   }
 #if defined(__SANITIZE_ADDRESS__)
   __sanitizer_set_death_callback(SayWhichGame);
 #endif
 
-  std::thread watchdog([limit_s] {
-    for (;;) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      const int64_t start = g_game_start_ms.load();
-      if (start != 0 && NowMs() - start > limit_s * 1000LL) {
-        std::fprintf(stderr, "zemmat_soak: a game ran longer than %d s (hung)\n", limit_s);
-        SayWhichGame();
-        std::_Exit(3);
-      }
-    }
-  });
-  watchdog.detach();
+  std::signal(SIGTERM, SayWhichGameAndEnd);
 
   long finished = 0, unfinished = 0, failures = 0;
   int64_t slowest_ms = 0;
@@ -99,9 +102,7 @@ int main(int argc, char** argv) {
     options.max_rounds = max_rounds;
     g_seed = *options.seed;
     const int64_t start = NowMs();
-    g_game_start_ms = start;
     const zm::sim::Summary s = zm::sim::Run(options, nullptr);
-    g_game_start_ms = 0;
     slowest_ms = std::max(slowest_ms, NowMs() - start);
     if (!s.failure.empty()) {
       ++failures;

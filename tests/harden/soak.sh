@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Soak: plays GAMES headless games with the monkey player and GAMES with the sensible player,
 # spread over JOBS processes each, and prints what became of them. Fails when a game broke a
-# board invariant, ended without a verdict before the round limit, crashed (any sanitizer
-# report) or ran past the time limit of one game.
-#   soak.sh SOAK_PROGRAM [GAMES] [JOBS] [FIRST_SEED]
+# board invariant, ended without a verdict before the round limit or crashed (any sanitizer
+# report). Every game ends at the round limit at the latest, so the soak's length is bounded
+# by counts, not by the clock; DEADLINE (seconds for each player's workers, none by default) is
+# only a safety net for a game that hangs, which it names.
+#   soak.sh SOAK_PROGRAM [GAMES] [JOBS] [FIRST_SEED] [DEADLINE]
 # Full size, in the sanitizer build:
 #   tests/harden/soak.sh build/test/tests/harden/zemmat_soak 10000 8
 set -u
-soak=$1 games=${2:-10000} jobs=${3:-$(nproc)} first_seed=${4:-1}
-max_rounds=1000 game_limit=60
+soak=$1 games=${2:-10000} jobs=${3:-$(nproc)} first_seed=${4:-1} deadline=${5:-0}
+max_rounds=1000
 source "$(dirname "$0")/../support/script.sh"
 temp_dir out
 status=0
@@ -21,15 +23,21 @@ for human in monkey auto; do
     n=$((games - j * per_job))
     ((n > per_job)) && n=$per_job
     ((n <= 0)) && break
-    "$soak" --human "$human" --games "$n" --seed $((first_seed + j * per_job)) \
-      --max-rounds "$max_rounds" --game-limit "$game_limit" >"$out/$human.$j.out" 2>"$out/$human.$j.err" &
+    # timeout's SIGTERM makes the worker name the game it is in; 0 is no deadline.
+    timeout "$deadline" "$soak" --human "$human" --games "$n" \
+      --seed $((first_seed + j * per_job)) --max-rounds "$max_rounds" \
+      >"$out/$human.$j.out" 2>"$out/$human.$j.err" &
     pids+=($!)
   done
   crashed=0
   for j in "${!pids[@]}"; do
     wait "${pids[$j]}"
     code=$?
-    if [ "$code" != 0 ] && [ "$code" != 1 ]; then
+    if [ "$code" = 124 ]; then
+      crashed=$((crashed + 1))
+      echo "FAIL: $human worker $j still played after $deadline s, far more than its games" \
+        "take (hung?): $(tail -n 1 "$out/$human.$j.err")"
+    elif [ "$code" != 0 ] && [ "$code" != 1 ]; then
       crashed=$((crashed + 1))
       echo "FAIL: $human worker $j ended with $code:"
       tail -n 30 "$out/$human.$j.err"

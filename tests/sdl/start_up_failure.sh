@@ -13,13 +13,18 @@ unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
 expected=$(printf '%s\n%s' 'Ошибка при загрузке графического драйвера: ' \
   '====   Graphics hardware not detected')
 
-# Still waiting for Enter a while after the message, then done once Enter comes.
+# Waiting for Enter after the message: blocked in a read of its input, which is a pipe here
+# (the kernel names the wait after the pipe's read, whatever its version), then done once
+# Enter comes.
 mkfifo "$out/stdin"
 "$zemmat" <"$out/stdin" >"$out/stdout" 2>"$out/stderr" &
 pid=$!
 exec 3>"$out/stdin"
-sleep 1
-kill -0 "$pid" 2>/dev/null || fail "ended without waiting for Enter"
+reading_input() {
+  [ "$(cat "$out/stdout")" = "$expected" ] && [[ "$(cat "/proc/$pid/wchan" 2>/dev/null)" == *pipe* ]]
+}
+wait_until -p "$pid" "the message, then a read of the input" reading_input ||
+  fail "ended or went on without waiting for Enter (wait: $(cat "/proc/$pid/wchan" 2>/dev/null))"
 printf '\n' >&3
 exec 3>&-
 # However loaded the machine, a minute is far more than the program needs to end.

@@ -19,34 +19,33 @@ start() {
   pid=$!
   # Ready, and its window on the X server: a loaded server takes in a program's requests
   # when it gets round to them.
-  for _ in $(seq "$patience"); do
-    grep -qs '^ready$' "$out/stdout" && [ -n "$(window_id)" ] && return 0
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  wait_until -p "$pid" "the check program's picture on screen" ready && return 0
   echo "check program never got ready:"
   cat "$out/stderr"
   exit 1
 }
 
 window_id() { xdotool search --name '^Zemmat$' 2>/dev/null | head -n 1; }
+ready() { grep -qs '^ready$' "$out/stdout" && [ -n "$(window_id)" ]; }
+window_size() { xdotool getwindowgeometry "$id" | awk '/Geometry/ {print $2}'; }
 
-# Takes screenshots of the window until one is the scaler's picture for `size`, pixel for
-# pixel: a repaint after a resize or a toggle comes when the program gets to it.
+# True when shot shot-SIZE is the scaler's picture for a window of SIZE, pixel for pixel; sets
+# shot_size and diff.
+picture_is() {
+  local size=$1
+  diff=
+  shot_size=$(identify -format '%wx%h' "$out/shot-$size.png")
+  [ "$shot_size" = "$size" ] || return 1
+  diff=$(compare -metric AE "$out/expected-$size.ppm" "$out/shot-$size.png" \
+    "$out/diff-$size.png" 2>&1)
+  [ "$diff" = 0 ]
+}
+
+# Waits for the window to show the scaler's picture for `size`: a repaint after a resize or a
+# toggle comes when the program gets to it.
 check_picture() {
-  local size=$1 shot_size diff
-  for _ in $(seq "$patience"); do
-    xwd -silent -id "$id" -out "$out/shot.xwd"
-    convert "xwd:$out/shot.xwd" "$out/shot-$size.png"
-    shot_size=$(identify -format '%wx%h' "$out/shot-$size.png")
-    if [ "$shot_size" = "$size" ]; then
-      diff=$(compare -metric AE "$out/expected-$size.ppm" "$out/shot-$size.png" \
-        "$out/diff-$size.png" 2>&1)
-      [ "$diff" = 0 ] && return
-    fi
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  local size=$1 shot_size= diff=
+  wait_shot "shot-$size" "the scaler's picture of $size" picture_is "$size" && return
   if [ "$shot_size" != "$size" ]; then
     fail "window is $shot_size, not $size"
   else
@@ -54,13 +53,9 @@ check_picture() {
   fi
 }
 
-# Waits for the window to take `size`.
-wait_size() {
-  for _ in $(seq "$patience"); do
-    [ "$(xdotool getwindowgeometry "$id" | awk '/Geometry/ {print $2}')" = "$1" ] && return
-    sleep 0.1
-  done
-}
+size_is() { [ "$(window_size)" = "$1" ]; }
+# True once the program has read $1 spaces.
+spaces_read() { [ "$(grep -c '^32$' "$out/stdout")" -ge "$1" ]; }
 
 # 1. The picture, in a window wider than 4:3 so the letterbox counts too, and again after the
 # window was made taller than 4:3 while the program waits for a key: through SDL's window
@@ -70,7 +65,7 @@ for path in --surface ""; do
   id=$(window_id)
   check_picture 900x600
   xdotool windowsize "$id" 700 700
-  wait_size 700x700
+  wait_until "the window to take 700x700" size_is 700x700
   check_picture 700x700
   [ -z "$path" ] && break
   xdotool windowfocus --sync "$id"
@@ -96,11 +91,12 @@ for path in "" --surface; do
   id=$(window_id)
   xdotool windowfocus --sync "$id"
   for toggle in 1 2; do
-    xdotool key alt+Return
-    # Time for the toggle to be taken in before the size is read; with no window manager the
-    # size stays, and check_picture waits for the repaint itself.
-    sleep 0.5
-    size=$(xdotool getwindowgeometry "$id" | awk '/Geometry/ {print $2}')
+    # The keys come in order: once the space after it is read, the toggle has been taken in
+    # and the size is the one it leaves. check_picture waits for the repaint itself.
+    xdotool key alt+Return space
+    wait_until -p "$pid" "the space after Alt+Enter $toggle" spaces_read "$toggle" ||
+      fail "${path:-xlib}: the key after Alt+Enter $toggle was never read"
+    size=$(window_size)
     echo "${path:-xlib}, Alt+Enter $toggle: the window is $size"
     check_picture "$size"
   done
@@ -137,28 +133,45 @@ threads() { ls "/proc/$pid/task" | wc -l; }
 # Sound comes up at the first wait: a device opens (a thread of its own) or none does (a line
 # on stderr). An open device closes a second after the last tone; however late that comes on a
 # loaded machine, the program is down to its own thread then.
-for _ in $(seq "$patience"); do
-  { [ "$(threads)" -gt 1 ] || grep -q 'no sound' "$out/stderr"; } && break
-  sleep 0.1
-done
-for _ in $(seq "$patience"); do
-  [ "$(threads)" = 1 ] && break
-  sleep 0.1
-done
-[ "$(threads)" = 1 ] || fail "default sound driver: $(threads) threads while waiting for a key"
-switches() {
-  cat /proc/"$pid"/task/*/status | awk '/^(non)?voluntary_ctxt_switches/ {s += $2} END {print s}'
-}
-# A sleeping thread is never preempted, so the count is the program's own wake-ups alone. The
+sound_up() { [ "$(threads)" -gt 1 ] || grep -q 'no sound' "$out/stderr"; }
+wait_until -p "$pid" "the sound device to open or fail" sound_up
+# Resting: its one thread blocked in a wait for its file descriptors with no time limit, which
+# only an event can end. The kernel shows the system call the thread is blocked in and its
+# arguments; the numbers are x86-64's and, for arm64 and riscv64, the generic table's. The
 # window's first events (map, expose, focus) may come late from a loaded X server: the program
-# must come to rest.
-for _ in $(seq 30); do
-  before=$(switches)
-  sleep 2
-  woke=$(($(switches) - before))
-  [ "$woke" -le 2 ] && break
-done
-[ "$woke" -le 2 ] || fail "default sound driver: woke $woke times in 2 s while waiting for a key"
+# comes to rest once they are handled.
+case $(uname -m) in
+  x86_64) waits='7:3 271:3p 23:5p 270:5p 232:4 281:4' ;;
+  aarch64 | riscv64) waits='73:3p 72:5p 22:4' ;;
+  *) waits= ;;
+esac
+# Sets `blocked` to the system call and arguments the thread is blocked in ("running" while it
+# runs).
+resting() {
+  local call wait arg limit
+  blocked=$(cat "/proc/$pid/syscall" 2>/dev/null)
+  [ "$(threads)" = 1 ] || return 1
+  [ -z "$waits" ] && return 0
+  read -ra call <<<"$blocked"
+  for wait in $waits; do
+    # NUMBER:ARGUMENT, the argument that limits the wait: a pointer to a time (p), null for no
+    # limit, or milliseconds, -1 for none.
+    [ "${call[0]}" = "${wait%%:*}" ] || continue
+    arg=${wait#*:}
+    limit=${call[${arg%p}]}
+    if [ "$arg" != "${arg%p}" ]; then
+      [ "$limit" = 0x0 ]
+    else
+      [ "$limit" = 0xffffffff ] || [ "$limit" = 0xffffffffffffffff ]
+    fi
+    return
+  done
+  return 1
+}
+[ -z "$waits" ] && echo "default sound driver: the wait itself is not judged on $(uname -m)"
+wait_until -p "$pid" "the program to rest" resting ||
+  fail "default sound driver: $(threads) thread(s) while waiting for a key, the program's" \
+    "blocked in '$blocked' (system call, arguments)"
 "$close_window" Zemmat
 wait_exit "$pid"
 [ "$code" = 0 ] || fail "default sound driver: closing the window gave $code"

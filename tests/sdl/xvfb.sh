@@ -34,12 +34,8 @@ for _ in $(seq 50); do
     -noreset 3>"$xvfb_display_file" >/dev/null 2>&1 &
   xvfb_pid=$!
   # It names its display once it listens, and ends at once if another server holds the number.
-  for _ in $(seq 600); do # a minute: only a loaded machine takes more than a moment
-    [ -s "$xvfb_display_file" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -s "$xvfb_display_file" ] && break
+  wait_until -p "$xvfb_pid" "Xvfb to name its display" test -s "$xvfb_display_file" && break
+  kill "$xvfb_pid" 2>/dev/null
 done
 if [ ! -s "$xvfb_display_file" ]; then
   echo "FAIL: Xvfb did not start" >&2
@@ -48,11 +44,8 @@ fi
 export DISPLAY=":$(head -n 1 "$xvfb_display_file")"
 # The number comes as soon as the server listens; a loaded one may take a while more before it
 # answers a client. The tests start once it does.
-for _ in $(seq 600); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  sleep 0.1
-done
-if ! xdotool getdisplaygeometry >/dev/null 2>&1; then
+zm_x_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
+if ! wait_until "Xvfb on $DISPLAY to answer" zm_x_answers; then
   echo "FAIL: Xvfb on $DISPLAY does not answer" >&2
   exit 1
 fi
@@ -63,10 +56,22 @@ unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 # A program that has ended leaves its window on a loaded X server until the server gets round
 # to its closed connection. A test that starts the next program first waits for the last one's
 # window to go, so that neither a search by name nor a close request can find the old one.
+zm_no_window() { [ -z "$(xdotool search --name "$1" 2>/dev/null)" ]; }
 wait_windows_gone() {
-  for _ in $(seq "$patience"); do
-    [ -z "$(xdotool search --name "$1" 2>/dev/null)" ] && return 0
-    sleep 0.1
-  done
-  fail "a window named $1 stayed after its program ended"
+  wait_until "the window named $1 to go" zm_no_window "$1" ||
+    fail "a window named $1 stayed after its program ended"
 }
+
+# Saves the picture in window $id as $out/$1.png.
+shot() {
+  xwd -silent -id "$id" -out "$out/$1.xwd" && convert "xwd:$out/$1.xwd" "$out/$1.png"
+}
+
+# wait_shot NAME WHAT COMMAND...
+# Takes shots of window $id as $out/NAME.png until COMMAND succeeds after one: what a window
+# shows changes when its program gets round to drawing it. False as wait_until is (WHAT names
+# what was waited for), also when process $pid ends first.
+wait_shot() {
+  wait_until -p "$pid" "$2" zm_shot_then "$1" "${@:3}"
+}
+zm_shot_then() { shot "$1" && "${@:2}"; }

@@ -18,13 +18,7 @@ start_game() {
     >"$out/stdout" 2>"$out/stderr" &
   pid=$!
   id=
-  for _ in $(seq "$patience"); do
-    id=$(xdotool search --name '^Zemmat$' 2>/dev/null | head -n 1)
-    [ -n "$id" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ -z "$id" ]; then
+  if ! wait_until -p "$pid" "the game's window" window_found; then
     echo "FAIL: the game never showed its window"
     cat "$out/stderr"
     exit 1
@@ -32,16 +26,16 @@ start_game() {
   xdotool windowfocus --sync "$id"
 }
 
+# Sets id to the game's window; false while there is none.
+window_found() {
+  id=$(xdotool search --name '^Zemmat$' 2>/dev/null | head -n 1)
+  [ -n "$id" ]
+}
+
 # To the focused window (the game's, since start_game), not by --window: the game ends on a key,
 # and with --window xdotool gives up on the key's release once the window is gone, leaving the
 # key held on the X server for the next game.
 keys() { xdotool key --delay 100 "$@"; }
-
-# Saves the window's picture as $out/$1.png.
-shot() {
-  xwd -silent -id "$id" -out "$out/$1.xwd"
-  convert "xwd:$out/$1.xwd" "$out/$1.png"
-}
 
 # The share of picture $1 in colour $2, in percent (a whole number).
 colour_share() {
@@ -59,32 +53,30 @@ grey='rgb(170,170,170)' # the board field
 red='rgb(170,0,0)'      # the help window
 white='rgb(255,255,255)'
 
-# Takes shots named $1 until the share of colour $2 in it (percent) compares with $4 by $3
-# (-ge, -le, ...); fails (naming `what`, $5) if it never does.
+# True when the share of colour $2 in shot $1, in percent, compares with $4 by $3 (-ge, -le,
+# ...); sets share.
+share_is() {
+  share=$(colour_share "$1" "$2")
+  [ "$share" "$3" "$4" ]
+}
+
+# Takes shots named $1 until the share of colour $2 in it (percent) compares with $4 by $3;
+# fails (naming `what`, $5) if it never does.
 shot_until() {
   local name=$1 colour=$2 op=$3 value=$4 what=$5 share=
-  for _ in $(seq "$patience"); do
-    shot "$name"
-    share=$(colour_share "$name" "$colour")
-    [ "$share" "$op" "$value" ] && return 0
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  wait_shot "$name" "$what" share_is "$name" "$colour" "$op" "$value" && return 0
   fail "$what (last: $share % of $colour, see $out/$name.png)"
   return 1
 }
 
+# True once shot $1 shows the title's scattered words: the white title among them.
+words_shown() { [ "$(colour_permille "$1" "$white")" -ge 3 ]; }
+
 # From the title to the board with one key. The key that ends the scattered words is pressed
-# once they show (the white title among them), so it is never the one that stops the ellipses.
+# once they show, so it is never the one that stops the ellipses.
 to_board() {
-  local share=0
-  for _ in $(seq "$patience"); do
-    shot title
-    share=$(colour_permille title "$white")
-    [ "$share" -ge 3 ] && break
-    sleep 0.1
-  done
-  [ "$share" -ge 3 ] || fail "the title never showed its words"
+  wait_shot title "the title's words" words_shown title ||
+    fail "the title never showed its words"
   keys space
   shot_until board "$grey" -ge 40 "no board after the title"
 }
@@ -95,18 +87,18 @@ title_moves_on() {
   local n=0 last
   shot moving
   last=$(md5sum <"$out/moving.png")
-  for _ in $(seq "$patience"); do
-    shot moving
-    local now
-    now=$(md5sum <"$out/moving.png")
-    if [ "$now" != "$last" ]; then
-      n=$((n + 1))
-      last=$now
-      [ "$n" -ge "$1" ] && return 0
-    fi
-    sleep 0.1
-  done
-  fail "the title stopped moving"
+  wait_shot moving "$1 new pictures of the title" pictures_new "$1" ||
+    fail "the title stopped moving"
+}
+# True once shot `moving` has changed $1 times since the last; counts in n, last.
+pictures_new() {
+  local now
+  now=$(md5sum <"$out/moving.png")
+  if [ "$now" != "$last" ]; then
+    n=$((n + 1))
+    last=$now
+  fi
+  [ "$n" -ge "$1" ]
 }
 
 # True while the game has its recording open, that is, while its sound device is open: it
@@ -115,12 +107,9 @@ recording() { ls -l "/proc/$pid/fd" 2>/dev/null | grep -q "$out/audio.raw"; }
 
 # Waits for the sound device to close, so that what is recorded from the next tone on is that
 # tone's and what follows alone.
+silent() { ! recording; }
 wait_silent() {
-  for _ in $(seq "$patience"); do
-    recording || return 0
-    sleep 0.1
-  done
-  fail "the sound device never closed"
+  wait_until "the sound device to close" silent || fail "the sound device never closed"
 }
 
 # Esc with the sound device closed; the recording then holds the Esc jingle alone.

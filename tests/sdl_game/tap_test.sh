@@ -42,16 +42,16 @@ colour_at() {
   convert "$out/$1.png" -format "%[pixel:p{$wx,$wy}]" info:
 }
 
+# True when shot $1 shows colour $4 at screen pixel ($2, $3); sets got.
+colour_is() {
+  got=$(colour_at "$1" "$2" "$3")
+  [ "$got" = "$4" ]
+}
+
 # Waits until the window at screen pixel ($2, $3) shows colour $4; fails naming `what` ($5).
 wait_colour() {
   local name=$1 x=$2 y=$3 want=$4 what=$5 got=
-  for _ in $(seq "$patience"); do
-    shot "$name"
-    got=$(colour_at "$name" "$x" "$y")
-    [ "$got" = "$want" ] && return 0
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  wait_shot "$name" "$what" colour_is "$name" "$x" "$y" "$want" && return 0
   fail "$what (window ${win_w}x$win_h: $got at screen ($x, $y), see $out/$name.png)"
   return 1
 }
@@ -65,14 +65,8 @@ board_grey='srgb(170,170,170)'
 play_head() {
   local size=$1
   picture_place
-  local share=0
-  for _ in $(seq "$patience"); do
-    shot "title-$size"
-    share=$(colour_permille "title-$size" "$white")
-    [ "$share" -ge 3 ] && break
-    sleep 0.1
-  done
-  [ "$share" -ge 3 ] || fail "the title never showed its words"
+  wait_shot "title-$size" "the title's words" words_shown "title-$size" ||
+    fail "the title never showed its words"
   click_screen 600 20
   shot_until "board-$size" "$grey" -ge 25 "a click did not end the title"
   wait_colour "head-$size" 65 102 "$light_red" "the head is not 15 checkers tall"

@@ -9,7 +9,6 @@ import {describeTones} from './support/tones.mjs';
 import {useBrowser} from './support/session.mjs';
 
 const session = useBrowser();
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 test('start screen, title with its tones, then the board', async () => {
   const page = await openGame(session.browser, session.url);
@@ -18,7 +17,10 @@ test('start screen, title with its tones, then the board', async () => {
   await waitInPage(page, () => window.zemmat?.state === 'start', 'the start screen');
   assert.ok(await isShown(page, '#start'), 'the start screen is not shown');
   assert.match(await pageText(page, '#start'), /press any key or tap to start/);
-  await sleep(300);
+  // The page opens its sound (its master gain set) once the program is compiled, while the
+  // start screen waits: from then on only the missing key keeps a run from sounding.
+  await waitInPage(page, () => window.__zemmatAudio.some((e) => e.what === 'gain'),
+                   'the page to open its sound');
   assert.deepEqual(await tones(page), [], 'sound before the first key');
   assert.equal(await page.evaluate(() => window.zemmat.keyReads), 0);
 
