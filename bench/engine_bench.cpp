@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
   for (int game = 0; game < games; ++game) {
     std::mt19937_64 rng(0xBE7C4 + game);
     auto die = [&rng] { return static_cast<uint8_t>(rng() % 6 + 1); };
+    zm::Engine engine;  // one a game, as the game holds it
     zm::GameState g = zm::OpeningPosition();
     for (int round = 0; round < 400; ++round) {
       const uint8_t c1 = die(), c2 = die();
@@ -52,14 +53,14 @@ int main(int argc, char** argv) {
       zm::GameState c = g;
       ++c.TurnNumber;
       zm::StartComputerTurn(c, c1, c2);
-      computer.Add(Timed([&] { zm::PlanComputerTurn(c); }));
+      computer.Add(Timed([&] { engine.PlanComputerTurn(c); }));
       if (!zm::PlayOriginalComputer(g, c1, c2)) break;
 
       const uint8_t h1 = die(), h2 = die();
       zm::StartHumanTurn(g, h1, h2);
       zm::TurnPlan plan;
-      human.Add(Timed([&] { plan = zm::PlanHumanTurn(g); }));
-      hint.Add(Timed([&] { zm::HintPoint(g); }));
+      human.Add(Timed([&] { plan = engine.PlanHumanTurn(g); }));
+      hint.Add(Timed([&] { engine.HintPoint(g); }));
       if (!zm::PlayHumanPlan(g, h1, h2, plan)) {
         ++wins;
         break;

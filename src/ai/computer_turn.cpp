@@ -85,7 +85,8 @@ void ComputerTurn() {
   TurnPlan plan;
   const bool strong = ComputerLevel() == Level::kStrong;
   if (strong) {
-    plan = PlanComputerTurn(g);
+    static Engine engine;
+    plan = engine.PlanComputerTurn(g);
     if (plan.swap) {
       std::swap(g.Dice[1], g.Dice[2]);
       swap_allowed = false;

@@ -64,7 +64,8 @@ void MoveCursor(std::string_view command) {
 
 void ShowHint() {
   Game.CursorNotFound = true;
-  if (const auto point = HintPoint(Game)) PlaceCursor(point->first, point->second);
+  static Engine engine;
+  if (const auto point = engine.HintPoint(Game)) PlaceCursor(point->first, point->second);
 }
 
 void ClearCursorStrips() {

@@ -7,13 +7,6 @@
 
 namespace zm {
 
-namespace {
-
-// While the computer's head holds this many checkers or more, its roll is adjusted.
-constexpr uint8_t kCrowdedHead = 10;
-
-}  // namespace
-
 uint8_t MaxByte(uint8_t a, uint8_t b) { return a > b ? a : b; }
 uint8_t MinByte(uint8_t a, uint8_t b) { return a < b ? a : b; }
 
