@@ -703,12 +703,24 @@ void Engine::SetSearchDepth(engine::SearchDepth depth) { context_->depth = depth
 namespace engine {
 
 double NetValue(const Net& net, const NetInputs& x, float* hidden) {
-  std::array<float, kNetHidden> sum = net.bias;
+  // The hidden sums four at a time, held in registers across the inputs: written as a plain
+  // loop over the sixteen, the compiler splits them unevenly, and how depends on where the
+  // loop is inlined. Each lane adds as the plain loop would, so the sums are the same.
+  using Four = float __attribute__((vector_size(16)));
+  static_assert(kNetHidden % 4 == 0);
+  std::array<Four, kNetHidden / 4> fours;
+  std::memcpy(fours.data(), net.bias.data(), sizeof fours);
   for (int k = 0; k < x.count; ++k) {
-    const auto& row = net.in[x.index[k]];
+    const float* row = net.in[x.index[k]].data();
     const float v = x.value[k];
-    for (int h = 0; h < kNetHidden; ++h) sum[h] += v * row[h];
+    for (std::size_t q = 0; q < fours.size(); ++q) {
+      Four r;
+      std::memcpy(&r, row + 4 * q, sizeof r);
+      fours[q] += v * r;
+    }
   }
+  std::array<float, kNetHidden> sum;
+  std::memcpy(sum.data(), fours.data(), sizeof sum);
   float out = net.out_bias + net.hand * x.hand;
   for (int h = 0; h < kNetHidden; ++h) {
     const float y = 1.0f / (1.0f + std::exp(-sum[h]));
