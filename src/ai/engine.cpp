@@ -232,6 +232,9 @@ int ComputerRolls(const GameState& g, std::array<Roll, 36>& rolls) {
   return n;
 }
 
+// Whether the computer's next turn plays by the weights it takes on in round 16.
+bool LateRounds(const GameState& g) { return g.TurnNumber >= 15; }
+
 // Each side's checkers by the steps of its own route, 1 (its head) to 24.
 struct Route {
   std::array<std::array<uint8_t, 26>, 3> at{};
@@ -362,7 +365,7 @@ engine::NetInputs InputsOf(const GameState& g, bool human_to_roll, const Evaluat
   }
   if (r.at[kComputer][1] >= kCrowdedHead) add(kExtra + 2, 1);
   if (human_to_roll) add(kExtra + 3, 1);
-  if (g.TurnNumber >= 15) add(kExtra + 4, 1);
+  if (LateRounds(g)) add(kExtra + 4, 1);
   return x;
 }
 
@@ -381,7 +384,7 @@ uint64_t EvaluationKey(const GameState& g) {
     }
   }
   h ^= g.Remaining[1] | g.Remaining[2] << 8 | g.CanBearOff[1] << 16 | g.CanBearOff[2] << 17 |
-       g.HomeReached[1] << 18 | g.HomeReached[2] << 19 | (g.TurnNumber >= 15) << 20;
+       g.HomeReached[1] << 18 | g.HomeReached[2] << 19 | LateRounds(g) << 20;
   return h * 1099511628211ULL;
 }
 

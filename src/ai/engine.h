@@ -122,6 +122,7 @@ struct SearchDepth {
   bool paired = true;      // two ahead, the computer's rolls a-b and b-a weighed as one
 };
 
+// What one Engine holds: its settings and its tables, known only to the engine's source.
 struct Context;
 
 }  // namespace engine
