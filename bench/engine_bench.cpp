@@ -10,6 +10,7 @@
 
 #include "ai/engine.h"
 #include "rules/game_state.h"
+#include "rules/rules.h"
 
 namespace {
 
@@ -45,21 +46,23 @@ int main(int argc, char** argv) {
   for (int game = 0; game < games; ++game) {
     std::mt19937_64 rng(0xBE7C4 + game);
     auto die = [&rng] { return static_cast<uint8_t>(rng() % 6 + 1); };
-    zm::GameState g = zm::OpeningPosition();
+    zm::Engine engine;  // one a game, as the game holds it
+    zm::GameState g;
+    zm::NewGame(g);
     for (int round = 0; round < 400; ++round) {
       const uint8_t c1 = die(), c2 = die();
       // The strong computer's plan for this roll, on a copy set up as its turn sets it up.
       zm::GameState c = g;
       ++c.TurnNumber;
       zm::StartComputerTurn(c, c1, c2);
-      computer.Add(Timed([&] { zm::PlanComputerTurn(c); }));
+      computer.Add(Timed([&] { engine.PlanComputerTurn(c); }));
       if (!zm::PlayOriginalComputer(g, c1, c2)) break;
 
       const uint8_t h1 = die(), h2 = die();
       zm::StartHumanTurn(g, h1, h2);
       zm::TurnPlan plan;
-      human.Add(Timed([&] { plan = zm::PlanHumanTurn(g); }));
-      hint.Add(Timed([&] { zm::HintPoint(g); }));
+      human.Add(Timed([&] { plan = engine.PlanHumanTurn(g); }));
+      hint.Add(Timed([&] { engine.HintPoint(g); }));
       if (!zm::PlayHumanPlan(g, h1, h2, plan)) {
         ++wins;
         break;

@@ -30,9 +30,9 @@ class EngineTest : public test::TurnTest {
  protected:
   void TearDown() override {
     table.level = Level::kOriginal;
-    engine::SetSearchDepth({});
     TurnTest::TearDown();
   }
+  Engine engine;
 };
 
 std::string Source(const TurnPlan::Move& m) {
@@ -41,9 +41,9 @@ std::string Source(const TurnPlan::Move& m) {
 
 // The computer's plan as its turn will make it: the record as ComputerTurn leaves it after the
 // roll and the weights of the round.
-TurnPlan ComputerPlanFor(GameState g, uint8_t die1, uint8_t die2) {
+TurnPlan ComputerPlanFor(Engine& engine, GameState g, uint8_t die1, uint8_t die2) {
   StartComputerTurn(g, die1, die2);
-  return PlanComputerTurn(g);
+  return engine.PlanComputerTurn(g);
 }
 
 // Whole games on the real turns: the computer's turn (original, or strong with its plan) and
@@ -56,7 +56,7 @@ class EngineGameTest : public EngineTest,
 
 TEST_P(EngineGameTest, PlansOnlyAcceptedMovesAndModelsTheOriginalComputerExactly) {
   // Every depth chooses among the same plays; one ply keeps the many turns quick.
-  engine::SetSearchDepth({.ply = 1});
+  engine.SetSearchDepth({.ply = 1});
   const auto [level, seed] = GetParam();
   table.level = level;
   {
@@ -70,7 +70,7 @@ TEST_P(EngineGameTest, PlansOnlyAcceptedMovesAndModelsTheOriginalComputerExactly
         GameState model = Game;
         const bool model_alive = PlayOriginalComputer(model, c1, c2);
         ++Game.TurnNumber;
-        const TurnPlan computer_plan = ComputerPlanFor(Game, c1, c2);
+        const TurnPlan computer_plan = ComputerPlanFor(engine, Game, c1, c2);
         game.rolls = {{c1, c2}};
         game.moves.clear();
         try {
@@ -98,7 +98,7 @@ TEST_P(EngineGameTest, PlansOnlyAcceptedMovesAndModelsTheOriginalComputerExactly
 
         const uint8_t h1 = die(), h2 = die();
         StartHumanTurn(Game, h1, h2);
-        const TurnPlan plan = PlanHumanTurn(Game);
+        const TurnPlan plan = engine.PlanHumanTurn(Game);
         if (plan.swap) std::swap(Game.Dice[1], Game.Dice[2]);
         for (uint8_t k = 0; k < plan.count && !over; ++k) {
           Game.MoveIndex = k + 1;
@@ -132,15 +132,15 @@ TEST_F(EngineTest, PlaysTheOnlyLegalMove) {
   // the computer's head.
   Position("15h . . . . . . . . . . .", "15c . . . . . . . . . . .", 5);
   StartHumanTurn(Game, 6, 6);
-  const TurnPlan plan = PlanHumanTurn(Game);
+  const TurnPlan plan = engine.PlanHumanTurn(Game);
   ASSERT_EQ(plan.count, 1);
   EXPECT_EQ(Source(plan.moves[0]), "1,1>");
-  EXPECT_EQ(HintPoint(Game), (std::pair<uint8_t, uint8_t>{1, 1}));
+  EXPECT_EQ(engine.HintPoint(Game), (std::pair<uint8_t, uint8_t>{1, 1}));
 
   // The computer's last checker, on its head: both dice move it, in either order to the same
   // point.
   Position("15h . . . . . . . . . . .", "c . . . . . . . . . . .", 5);
-  const TurnPlan computer = ComputerPlanFor(Game, 3, 1);
+  const TurnPlan computer = ComputerPlanFor(engine, Game, 3, 1);
   ASSERT_EQ(computer.count, 2);
   EXPECT_EQ(Source(computer.moves[0]), "2,1>");
 }
@@ -151,7 +151,7 @@ TEST_F(EngineTest, TakesTheWinWhenOnePlayBearsOffTheLastCheckers) {
   Position(". . . . . . . . . . . c", ". . . . . . h . . . . h", 40);
   for (const auto& [die1, die2] : {std::pair<uint8_t, uint8_t>{1, 6}, {6, 1}}) {
     StartHumanTurn(Game, die1, die2);
-    const TurnPlan plan = PlanHumanTurn(Game);
+    const TurnPlan plan = engine.PlanHumanTurn(Game);
     GameState after = Game;
     EXPECT_FALSE(PlayHumanPlan(after, die1, die2, plan)) << int(die1) << int(die2);
   }
@@ -176,12 +176,42 @@ TEST_F(EngineTest, EvaluationFavoursTheSideAboutToFinish) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.row1) + " / " + c.row2);
     Position(c.row1, c.row2, 30);
-    const double human_to_roll = HumanWinChance(Game);
+    const double human_to_roll = engine.HumanWinChance(Game);
     EXPECT_GT(human_to_roll, 0.0);
     EXPECT_LT(human_to_roll, 1.0);
     EXPECT_EQ(human_to_roll > 0.9, c.human_ahead) << human_to_roll;
     EXPECT_EQ(human_to_roll < 0.1, !c.human_ahead) << human_to_roll;
   }
+}
+
+// Each engine evaluates with its own network: another one's does not leak into it, and a new
+// network is not judged by what the engine remembered of the old one.
+TEST_F(EngineTest, EachEngineKeepsItsOwnNetworkAndForgetsTheOldOnesValues) {
+  Position("10h . . h . h c c . . . 2h", "8c . c . 2c h . . . . . .", 9);
+  StartHumanTurn(Game, 5, 3);
+  engine::Net level;  // every position at the same chance, unlike the shipped network's
+  level.hand = 0;
+  level.out_bias = 1;
+  auto chance_of = [this](Engine& e) {
+    double chance = -1;
+    e.PlanHumanTurn(Game, false, &chance);
+    return chance;
+  };
+  const double shipped = chance_of(engine);
+  Engine fresh;
+  fresh.UseNet(&level);
+  const double levelled = chance_of(fresh);
+  ASSERT_NE(levelled, shipped);
+
+  Engine other;
+  EXPECT_EQ(chance_of(other), shipped);  // its table now holds the shipped network's values
+  other.UseNet(&level);
+  EXPECT_EQ(chance_of(other), levelled);
+  EXPECT_EQ(chance_of(engine), shipped);
+  EXPECT_EQ(other.HumanWinChance(Game), fresh.HumanWinChance(Game));
+  EXPECT_NE(other.HumanWinChance(Game), engine.HumanWinChance(Game));
+  other.UseNet(nullptr);
+  EXPECT_EQ(chance_of(other), shipped);
 }
 
 TEST_F(EngineTest, F2PutsTheCursorOnTheHintOnlyAtTheStrongLevel) {
@@ -195,7 +225,7 @@ TEST_F(EngineTest, F2PutsTheCursorOnTheHintOnlyAtTheStrongLevel) {
     Position(row1, row2, 9);
     GameState at_key = Game;
     StartHumanTurn(at_key, 5, 3);
-    const auto hint = HintPoint(at_key);
+    const auto hint = engine.HintPoint(at_key);
     ASSERT_TRUE(hint);
     game.rolls = {{5, 3}};
     Keys({Ext(scan::kF2), ' '});

@@ -7,6 +7,7 @@ namespace zm {
 struct GameState;
 struct BoardOwners;
 struct Table;
+class Engine;
 enum class TurnResult;
 
 // The computer's terms added to a legal move's base weight, for the move set up in `g`.
@@ -14,6 +15,9 @@ enum class TurnResult;
 int16_t ScoreComputerMove(const GameState& g, int16_t score);
 // The same with the owners of g's points read already.
 int16_t ScoreComputerMove(const GameState& g, const BoardOwners& owners, int16_t score);
+
+// The engine of the table's strong level, made at its first use: its caches serve one game.
+Engine& StrongEngine(Table& t);
 
 // One whole turn of the computer, drawn and sounded.
 TurnResult ComputerTurn(Table& t);

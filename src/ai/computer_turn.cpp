@@ -67,6 +67,11 @@ class TurnHooks {
 
 }  // namespace
 
+Engine& StrongEngine(Table& t) {
+  if (!t.engine) t.engine = std::make_shared<Engine>();
+  return *t.engine;
+}
+
 TurnResult ComputerTurn(Table& t) {
   GameState& g = t.state;
   g.CurrentPlayer = kComputer;
@@ -80,7 +85,7 @@ TurnResult ComputerTurn(Table& t) {
   TurnPlan plan;
   const bool strong = t.level == Level::kStrong;
   if (strong) {
-    plan = PlanComputerTurn(g);
+    plan = StrongEngine(t).PlanComputerTurn(g);
     if (plan.swap) {
       std::swap(g.Dice[1], g.Dice[2]);
       swap_allowed = false;

@@ -13,11 +13,6 @@ namespace zm {
 
 namespace {
 
-const engine::Weights* g_weights = nullptr;
-const engine::Net* g_net = nullptr;
-unsigned g_generation = 1;  // changes with the weights, for the remembered evaluations
-engine::SearchDepth g_depth;
-
 // A turn played out on a copy of the record, and where it ends.
 struct Candidate {
   TurnPlan plan;
@@ -104,15 +99,21 @@ class Plays {
   KeySet ends_;
 };
 
-// A move of the die of `index` from (row, col), on a copy of `g`, as the move check judges it.
-GameState Tried(const GameState& g, uint8_t row, uint8_t col, uint8_t index) {
-  GameState c = g;
-  c.FromRow = row;
-  c.FromCol = col;
-  c.DieValue = c.Dice[index];
-  c.BearingOff = false;
-  CheckMove(c);
-  return c;
+// Readies the move of the die of `index` from (row, col) on `g` and has the move check judge
+// it.
+void Judge(GameState& g, uint8_t row, uint8_t col, uint8_t index) {
+  g.FromRow = row;
+  g.FromCol = col;
+  g.DieValue = g.Dice[index];
+  g.BearingOff = false;
+  CheckMove(g);
+}
+
+// The same for a move of the human, judged as the key loop judges it: after the move check,
+// the larger-die bear-off judge.
+void JudgeHuman(GameState& g, uint8_t row, uint8_t col, uint8_t index) {
+  Judge(g, row, col, index);
+  if (!g.MoveIsLegal || g.BearingOff) AllowLargerDieBearOff(g);
 }
 
 // Carries out the accepted move `c` of the die of `index`, its source in the plan meanwhile,
@@ -140,8 +141,8 @@ void HumanPlays(const GameState& g, uint8_t index, TurnPlan& plan, Out& out) {
     for (uint8_t row = 1; row <= kRows; ++row) {
       for (uint8_t col = 1; col <= kColumns; ++col) {
         if (g.PointOwner[row][col] != kHuman) continue;
-        GameState c = Tried(g, row, col, index);
-        if (!c.MoveIsLegal || c.BearingOff) AllowLargerDieBearOff(c);
+        GameState c = g;
+        JudgeHuman(c, row, col, index);
         if (!c.MoveIsLegal) continue;
         moved = true;
         PlayOn(c, index, plan, out,
@@ -160,15 +161,16 @@ void ComputerPlays(const GameState& g, uint8_t index, bool swap_allowed, TurnPla
     out.Add(plan, g, false);
     return;
   }
+  auto play_on = [&](const GameState& next) { ComputerPlays(next, index + 1, false, plan, out); };
   bool moved = false;
   for (uint8_t row = 1; row <= kRows; ++row) {
     for (uint8_t col = 1; col <= kColumns; ++col) {
       if (g.PointOwner[row][col] != kComputer) continue;
-      GameState c = Tried(g, row, col, index);
+      GameState c = g;
+      Judge(c, row, col, index);
       if (!c.MoveIsLegal) continue;
       moved = true;
-      PlayOn(c, index, plan, out,
-             [&](const GameState& next) { ComputerPlays(next, index + 1, false, plan, out); });
+      PlayOn(c, index, plan, out, play_on);
     }
   }
   if (moved) return;
@@ -185,14 +187,18 @@ void ComputerPlays(const GameState& g, uint8_t index, bool swap_allowed, TurnPla
   }
   c.FromRow = c.BestFromRow;
   c.FromCol = c.BestFromCol;
-  c.MoveIndex = index;
-  plan.moves[plan.count++] = {c.FromRow, c.FromCol};
-  if (!ExecuteMove(c)) {
-    out.Add(plan, c, true);
-  } else {
-    ComputerPlays(c, index + 1, false, plan, out);
-  }
-  --plan.count;
+  PlayOn(c, index, plan, out, play_on);
+}
+
+// Plays the turn from `start` with `play`, and when `exchange` and the dice differ, again with
+// them exchanged, the plan marked so.
+template <typename Play>
+void EachOrder(GameState& start, TurnPlan& plan, bool exchange, Play&& play) {
+  play(start);
+  if (!exchange || start.Dice[1] == start.Dice[2]) return;
+  std::swap(start.Dice[1], start.Dice[2]);
+  plan.swap = true;
+  play(start);
 }
 
 // The silent hooks of the original computer's die loop.
@@ -212,7 +218,7 @@ struct Roll {
 };
 int ComputerRolls(const GameState& g, std::array<Roll, 36>& rolls) {
   int n = 0;
-  const bool crowded = g.PointCount[2][1] >= 10;
+  const bool crowded = g.PointCount[kComputer][1] >= kCrowdedHead;
   for (uint8_t a = 1; a <= 6; ++a) {
     for (uint8_t b = 1; b <= 6; ++b) {
       if (crowded && a > b) continue;  // played as the double of b, counted below
@@ -223,6 +229,9 @@ int ComputerRolls(const GameState& g, std::array<Roll, 36>& rolls) {
   }
   return n;
 }
+
+// Whether the computer's next turn plays by the weights it takes on in round 16.
+bool LateRounds(const GameState& g) { return g.TurnNumber >= 15; }
 
 // Each side's checkers by the steps of its own route, 1 (its head) to 24.
 struct Route {
@@ -253,9 +262,23 @@ Route RouteOf(const GameState& g) {
 // Step `i` of one side's route is step i +- 12 of the other's.
 int OtherStep(int i) { return i > kColumns ? i - kColumns : i + kColumns; }
 
+// The evaluation one engine reads with: its network, its hand weights, and the share of a
+// run's worth left at each distance behind it, which the weights set.
+struct Evaluation {
+  const engine::Net* net = &engine::ShippedNet();
+  const engine::Weights* weights = nullptr;
+  std::array<float, 25> reach{};
+
+  void SetWeights(const engine::Weights& w) {
+    weights = &w;
+    for (int d = 0; d <= 24; ++d) reach[d] = 1.0f / (1.0f + w[engine::kRunReach] * d);
+  }
+};
+
 // What `side` has in pips beyond the race: its head, its points, its stacks, and the runs of
 // its points in the other side's way, worth more the more checkers they hold back.
-double Shape(const Route& r, uint8_t side, const engine::Weights& w) {
+double Shape(const Route& r, uint8_t side, const Evaluation& e) {
+  const engine::Weights& w = *e.weights;
   const uint8_t other = 3 - side;
   const auto& mine = r.at[side];
   const auto& theirs = r.at[other];
@@ -277,12 +300,6 @@ double Shape(const Route& r, uint8_t side, const engine::Weights& w) {
        w[engine::kHindrance] * hindered / 6.0;
   // Runs along the other side's route, in front of its rearmost checker; a checker counts
   // less the farther behind a run it stands.
-  static thread_local float reach_of_table = -1;
-  static thread_local std::array<float, 25> reach{};
-  if (reach_of_table != w[engine::kRunReach]) {
-    reach_of_table = w[engine::kRunReach];
-    for (int d = 0; d <= 24; ++d) reach[d] = 1.0f / (1.0f + reach_of_table * d);
-  }
   const int rear = r.rear[other];
   int i = rear + 1;
   while (i <= 24) {
@@ -295,7 +312,7 @@ double Shape(const Route& r, uint8_t side, const engine::Weights& w) {
     const int length = i - start;
     if (length < 2) continue;
     float held = 0;
-    for (int j = rear; j < start; ++j) held += theirs[j] * reach[start - j - 1];
+    for (int j = rear; j < start; ++j) held += theirs[j] * e.reach[start - j - 1];
     v += w[engine::kRun2 + std::min(length, 6) - 2] * held;
   }
   if (r.rear[other] > 18) {  // the other side bears off: every checker outside costs a roll
@@ -306,27 +323,54 @@ double Shape(const Route& r, uint8_t side, const engine::Weights& w) {
   return v;
 }
 
-const engine::Weights& CurrentWeights() { return g_weights ? *g_weights : engine::TunedWeights(); }
-
 // The hand evaluation's log-odds of the human's win, with `human_to_roll` or the computer to
 // roll.
-float HandLogit(const Route& r, bool human_to_roll) {
-  const engine::Weights& w = CurrentWeights();
+float HandLogit(const Route& r, bool human_to_roll, const Evaluation& e) {
+  const engine::Weights& w = *e.weights;
   double score = r.pips[kComputer] - r.pips[kHuman];
-  score += Shape(r, kHuman, w) - Shape(r, kComputer, w);
-  if (r.at[kComputer][1] >= 10) score -= w[engine::kCrowdedHead];
+  score += Shape(r, kHuman, e) - Shape(r, kComputer, e);
+  if (r.at[kComputer][1] >= kCrowdedHead) score -= w[engine::kCrowdedHead];
   score += human_to_roll ? w[engine::kTempo] : -w[engine::kTempo];
   const double scale = w[engine::kScale] * std::sqrt(r.pips[kHuman] + r.pips[kComputer] + 4.0);
   return static_cast<float>(score / scale);
 }
 
-const engine::Net& CurrentNet() { return g_net ? *g_net : engine::ShippedNet(); }
+engine::NetInputs InputsOf(const GameState& g, bool human_to_roll, const Evaluation& e) {
+  const Route r = RouteOf(g);
+  engine::NetInputs x;
+  x.hand = HandLogit(r, human_to_roll, e);
+  auto add = [&x](int index, float value) {
+    x.index[x.count] = static_cast<uint16_t>(index);
+    x.value[x.count++] = value;
+  };
+  for (int side = 0; side < 2; ++side) {
+    const auto& at = r.at[side + 1];
+    for (int step = 1; step <= 24; ++step) {
+      const int n = at[step];
+      if (n == 0) continue;
+      const int base = (side * 24 + step - 1) * engine::kStepInputs;
+      add(base, 1);
+      if (n >= 2) add(base + 1, 1);
+      if (n >= 3) add(base + 2, 1);
+      if (n >= 4) add(base + 3, (n - 3) / 4.0f);
+    }
+  }
+  constexpr int kExtra = 2 * 24 * engine::kStepInputs;
+  for (uint8_t side = 1; side <= 2; ++side) {
+    if (g.Remaining[side] < kCheckers) {
+      add(kExtra + side - 1, (kCheckers - g.Remaining[side]) / static_cast<float>(kCheckers));
+    }
+  }
+  if (r.at[kComputer][1] >= kCrowdedHead) add(kExtra + 2, 1);
+  if (human_to_roll) add(kExtra + 3, 1);
+  if (LateRounds(g)) add(kExtra + 4, 1);
+  return x;
+}
 
 // The human's chance to win, with `human_to_roll` or the computer to roll.
-double Evaluate(const GameState& g, bool human_to_roll) {
-  return engine::NetValue(CurrentNet(), engine::InputsOf(g, human_to_roll));
+double Evaluate(const GameState& g, bool human_to_roll, const Evaluation& e) {
+  return engine::NetValue(*e.net, InputsOf(g, human_to_roll, e));
 }
-double Evaluate(const GameState& g) { return Evaluate(g, true); }
 
 // What the evaluation reads of a position, hashed.
 uint64_t EvaluationKey(const GameState& g) {
@@ -338,64 +382,36 @@ uint64_t EvaluationKey(const GameState& g) {
     }
   }
   h ^= g.Remaining[1] | g.Remaining[2] << 8 | g.CanBearOff[1] << 16 | g.CanBearOff[2] << 17 |
-       g.HomeReached[1] << 18 | g.HomeReached[2] << 19 | (g.TurnNumber >= 15) << 20;
+       g.HomeReached[1] << 18 | g.HomeReached[2] << 19 | LateRounds(g) << 20;
   return h * 1099511628211ULL;
 }
 
-// Evaluate, human to roll, remembered: many replies of a search meet in the same position.
-// Each slot keeps the last position that fell into it, until the weights change.
-double CachedEvaluate(const GameState& g) {
+// Evaluations with the human to roll, remembered: many replies of a search meet in the same
+// position. Each slot keeps the last position that fell into it, until the evaluation changes.
+class Remembered {
+ public:
+  double Value(const GameState& g, const Evaluation& e) {
+    const uint64_t key = EvaluationKey(g) | 1;
+    Slot& slot = slots_[(key * 0x9E3779B97F4A7C15ULL) >> 52];
+    if (slot.key != key) slot = {key, Evaluate(g, true, e)};
+    return slot.value;
+  }
+  void Forget() { slots_.fill({}); }
+
+ private:
   struct Slot {
     uint64_t key = 0;
     double value = 0;
   };
-  static thread_local std::array<Slot, 4096> slots;
-  static thread_local unsigned generation = 0;
-  if (generation != g_generation) {
-    slots.fill({});
-    generation = g_generation;
-  }
-  const uint64_t key = EvaluationKey(g) | 1;
-  Slot& slot = slots[(key * 0x9E3779B97F4A7C15ULL) >> 52];
-  if (slot.key != key) slot = {key, Evaluate(g)};
-  return slot.value;
-}
-
-// The human's chance after its play `c`, the original computer's 36 rolls weighed in.
-double ExpectedAfterReply(const Candidate& c) {
-  if (c.won) return 1.0;
-  std::array<Roll, 36> rolls;
-  const int n = ComputerRolls(c.after, rolls);
-  double sum = 0;
-  for (int i = 0; i < n; ++i) {
-    GameState reply = c.after;
-    if (PlayOriginalComputer(reply, rolls[i].die1, rolls[i].die2)) {
-      sum += rolls[i].weight * CachedEvaluate(reply);
-    }
-  }
-  return sum / 36.0;
-}
-
-std::vector<Candidate> HumanCandidates(const GameState& g, bool keep_order) {
-  Plays out;
-  TurnPlan plan;
-  GameState start = g;
-  start.CurrentPlayer = kHuman;
-  start.Opponent = kComputer;
-  HumanPlays(start, start.MoveIndex, plan, out);
-  if (start.MoveIndex == 1 && !keep_order && start.Dice[1] != start.Dice[2]) {
-    std::swap(start.Dice[1], start.Dice[2]);
-    plan.swap = true;
-    HumanPlays(start, 1, plan, out);
-  }
-  return std::move(out.list);
-}
+  std::array<Slot, 4096> slots_{};
+};
 
 // The best end of the human's plays of one roll, as the evaluation sees it, without keeping
 // the plays: the look two ahead meets thousands of them.
 class BestEnd {
  public:
-  void Reset() {
+  void Reset(const Evaluation& e) {
+    evaluation_ = &e;
     best = -1;
     if (++stamp_ == 0) {
       stamps_.fill(0);
@@ -416,7 +432,7 @@ class BestEnd {
   }
   void Add(const TurnPlan&, const GameState& g, bool won) {
     ++nodes;
-    best = std::max(best, won ? 1.0 : Evaluate(g, false));
+    best = std::max(best, won ? 1.0 : Evaluate(g, false, *evaluation_));
   }
   double best = -1;
   long nodes = 0;  // positions met, the measure of the look two ahead's work
@@ -424,39 +440,78 @@ class BestEnd {
  private:
   // A turn reaches a few hundred positions at most; the table stays sparse.
   static constexpr std::size_t kSlots = 4096;
+  const Evaluation* evaluation_ = nullptr;
   std::array<uint64_t, kSlots> keys_{};
   std::array<uint32_t, kSlots> stamps_{};
   uint32_t stamp_ = 0;
 };
 
+}  // namespace
+
+namespace engine {
+
+struct Context {
+  Evaluation evaluation;
+  SearchDepth depth;
+  Remembered remembered;
+  BestEnd ends;
+};
+
+}  // namespace engine
+
+namespace {
+
+// The human's chance after its play `c`, the original computer's 36 rolls weighed in.
+double ExpectedAfterReply(const Candidate& c, engine::Context& x) {
+  if (c.won) return 1.0;
+  std::array<Roll, 36> rolls;
+  const int n = ComputerRolls(c.after, rolls);
+  double sum = 0;
+  for (int i = 0; i < n; ++i) {
+    GameState reply = c.after;
+    if (PlayOriginalComputer(reply, rolls[i].die1, rolls[i].die2)) {
+      sum += rolls[i].weight * x.remembered.Value(reply, x.evaluation);
+    }
+  }
+  return sum / 36.0;
+}
+
+std::vector<Candidate> HumanCandidates(const GameState& g, bool keep_order) {
+  Plays out;
+  TurnPlan plan;
+  GameState start = g;
+  start.CurrentPlayer = kHuman;
+  start.Opponent = kComputer;
+  EachOrder(start, plan, start.MoveIndex == 1 && !keep_order,
+            [&](const GameState& s) { HumanPlays(s, s.MoveIndex, plan, out); });
+  return std::move(out.list);
+}
+
 // The human's chance in `g`, human to roll, when it plays each of its 21 rolls with the play
 // whose end the evaluation likes best.
-double BestOfNextRoll(const GameState& g, BestEnd& out) {
+double BestOfNextRoll(const GameState& g, engine::Context& x) {
+  BestEnd& out = x.ends;
   double sum = 0;
   for (uint8_t a = 1; a <= 6; ++a) {
     for (uint8_t b = a; b <= 6; ++b) {
       GameState start = g;
       StartHumanTurn(start, a, b);
       TurnPlan plan;
-      out.Reset();
-      HumanPlays(start, 1, plan, out);
-      if (a != b) {
-        std::swap(start.Dice[1], start.Dice[2]);
-        HumanPlays(start, 1, plan, out);
-      }
+      out.Reset(x.evaluation);
+      EachOrder(start, plan, true, [&](const GameState& s) { HumanPlays(s, 1, plan, out); });
       sum += (a == b ? 1 : 2) * out.best;
     }
   }
   return sum / 36.0;
 }
 
-// The same as ExpectedAfterReply with the human's next roll weighed in as well; none when
-// `ends` has met more than `limit` positions before it is done.
-std::optional<double> ExpectedTwoAhead(const Candidate& c, BestEnd& ends, long limit) {
+// The same as ExpectedAfterReply with the human's next roll weighed in as well; none when the
+// look two ahead has met more than `limit` positions before it is done.
+std::optional<double> ExpectedTwoAhead(const Candidate& c, long limit, engine::Context& x) {
   if (c.won) return 1.0;
   std::array<Roll, 36> rolls;
   const int n = ComputerRolls(c.after, rolls);
-  const bool paired = g_depth.paired && n == 36;  // not while the head turns rolls into doubles
+  const bool paired = x.depth.paired && n == 36;  // not while the head turns rolls into doubles
   double sum = 0;
   for (int i = 0; i < n; ++i) {
     Roll roll = rolls[i];
@@ -467,29 +522,34 @@ std::optional<double> ExpectedTwoAhead(const Candidate& c, BestEnd& ends, long l
     }
     GameState reply = c.after;
     if (PlayOriginalComputer(reply, roll.die1, roll.die2)) {
-      sum += roll.weight * BestOfNextRoll(reply, ends);
+      sum += roll.weight * BestOfNextRoll(reply, x);
     }
-    if (ends.nodes > limit) return std::nullopt;
+    if (x.ends.nodes > limit) return std::nullopt;
   }
   return sum / 36.0;
 }
 
-}  // namespace
-
-void StartComputerTurn(GameState& g, uint8_t die1, uint8_t die2) {
-  g.CurrentPlayer = kComputer;
-  g.Opponent = kHuman;
+// Sets `g` up for `player`'s turn with the roll (die1, die2): dice, moves, head open.
+void SetRoll(GameState& g, uint8_t player, uint8_t die1, uint8_t die2) {
+  g.CurrentPlayer = player;
+  g.Opponent = 3 - player;
   g.HeadMoveAllowed = true;
-  // The roll as RollDice adjusts it while the computer's head is crowded.
-  if (g.PointCount[2][1] >= 10) {
-    die1 = MinByte(die1, die2);
-    die2 = MaxByte(die1, die2);
-  }
   g.Dice[1] = die1;
   g.Dice[2] = die2;
   g.IsDouble = die1 == die2;
   g.MovesThisTurn = g.IsDouble ? 4 : 2;
   if (g.IsDouble) g.Dice[3] = g.Dice[4] = die1;
+}
+
+}  // namespace
+
+void StartComputerTurn(GameState& g, uint8_t die1, uint8_t die2) {
+  // The roll as RollDice adjusts it while the computer's head is crowded.
+  if (g.PointCount[kComputer][1] >= kCrowdedHead) {
+    die1 = MinByte(die1, die2);
+    die2 = MaxByte(die1, die2);
+  }
+  SetRoll(g, kComputer, die1, die2);
   SetRoundWeights(g);
 }
 
@@ -501,23 +561,8 @@ bool PlayOriginalComputer(GameState& g, uint8_t die1, uint8_t die2) {
   return hooks.alive;
 }
 
-double HumanWinChance(const GameState& g) { return Evaluate(g, true); }
-
-GameState OpeningPosition() {
-  GameState g;
-  NewGame(g);
-  return g;
-}
-
 void StartHumanTurn(GameState& g, uint8_t die1, uint8_t die2) {
-  g.CurrentPlayer = kHuman;
-  g.Opponent = kComputer;
-  g.Dice[1] = die1;
-  g.Dice[2] = die2;
-  g.IsDouble = die1 == die2;
-  g.MovesThisTurn = g.IsDouble ? 4 : 2;
-  if (g.IsDouble) g.Dice[3] = g.Dice[4] = die1;
-  g.HeadMoveAllowed = true;
+  SetRoll(g, kHuman, die1, die2);
   g.MoveIndex = 1;
 }
 
@@ -526,19 +571,24 @@ bool PlayHumanPlan(GameState& g, uint8_t die1, uint8_t die2, const TurnPlan& pla
   if (plan.swap) std::swap(g.Dice[1], g.Dice[2]);
   for (uint8_t k = 0; k < plan.count && k < g.MovesThisTurn; ++k) {
     g.MoveIndex = static_cast<uint8_t>(k + 1);
-    g.FromRow = plan.moves[k].row;
-    g.FromCol = plan.moves[k].col;
-    g.DieValue = g.Dice[g.MoveIndex];
-    g.BearingOff = false;
-    CheckMove(g);
-    if (!g.MoveIsLegal || g.BearingOff) AllowLargerDieBearOff(g);
+    JudgeHuman(g, plan.moves[k].row, plan.moves[k].col, g.MoveIndex);
     if (!g.MoveIsLegal) break;
     if (!ExecuteMove(g)) return false;
   }
   return true;
 }
 
-TurnPlan PlanHumanTurn(const GameState& g, bool keep_order, double* chance) {
+Engine::Engine(engine::SearchDepth depth) : context_(std::make_unique<engine::Context>()) {
+  context_->evaluation.SetWeights(engine::TunedWeights());
+  context_->depth = depth;
+}
+Engine::Engine(Engine&&) noexcept = default;
+Engine& Engine::operator=(Engine&&) noexcept = default;
+Engine::~Engine() = default;
+
+TurnPlan Engine::PlanHumanTurn(const GameState& g, bool keep_order, double* chance) {
+  engine::Context& x = *context_;
+  const engine::SearchDepth& depth = x.depth;
   const std::vector<Candidate> candidates = HumanCandidates(g, keep_order);
   for (const Candidate& c : candidates) {
     if (!c.won) continue;
@@ -546,7 +596,7 @@ TurnPlan PlanHumanTurn(const GameState& g, bool keep_order, double* chance) {
     return c.plan;
   }
   if (candidates.empty()) {
-    if (chance) *chance = ExpectedAfterReply({TurnPlan{}, g, false});
+    if (chance) *chance = ExpectedAfterReply({TurnPlan{}, g, false}, x);
     return {};
   }
   // Each play's value, and its place in the list, best first; among equal values the longer
@@ -557,10 +607,10 @@ TurnPlan PlanHumanTurn(const GameState& g, bool keep_order, double* chance) {
     double value = 0;
     if (candidates.size() == 1) {
       value = 0;
-    } else if (g_depth.ply == 0) {
-      value = c.won ? 1.0 : Evaluate(c.after, false);
+    } else if (depth.ply == 0) {
+      value = c.won ? 1.0 : Evaluate(c.after, false, x.evaluation);
     } else {
-      value = ExpectedAfterReply(c);
+      value = ExpectedAfterReply(c, x);
     }
     ranked.push_back({value, i});
   }
@@ -570,18 +620,16 @@ TurnPlan PlanHumanTurn(const GameState& g, bool keep_order, double* chance) {
     return la != lb ? la > lb : a.second < b.second;
   };
   std::sort(ranked.begin(), ranked.end(), better);
-  if (g_depth.ply >= 2 && ranked.size() > 1 &&
-      ranked[1].first >= ranked[0].first - g_depth.margin) {
+  if (depth.ply >= 2 && ranked.size() > 1 && ranked[1].first >= ranked[0].first - depth.margin) {
     // The plays close to the best, looked at again two ahead, best first, while the budget
     // lasts: counted in positions, not time, so that a game replays the same on any machine.
     // When fewer than two are done the choice stays as it was.
-    static thread_local BestEnd ends;
-    ends.nodes = 0;
+    x.ends.nodes = 0;
     std::vector<std::pair<double, std::size_t>> deeper;
-    for (std::size_t k = 0; k < ranked.size() && k < g_depth.widest; ++k) {
-      if (ranked[k].first < ranked[0].first - g_depth.margin) break;
+    for (std::size_t k = 0; k < ranked.size() && k < depth.widest; ++k) {
+      if (ranked[k].first < ranked[0].first - depth.margin) break;
       const std::optional<double> value =
-          ExpectedTwoAhead(candidates[ranked[k].second], ends, g_depth.budget);
+          ExpectedTwoAhead(candidates[ranked[k].second], depth.budget, x);
       if (!value) break;
       deeper.push_back({*value, ranked[k].second});
     }
@@ -594,20 +642,16 @@ TurnPlan PlanHumanTurn(const GameState& g, bool keep_order, double* chance) {
   return candidates[ranked[0].second].plan;
 }
 
-TurnPlan PlanComputerTurn(const GameState& g) {
+TurnPlan Engine::PlanComputerTurn(const GameState& g) {
   Plays out;
   TurnPlan plan;
   GameState start = g;
-  ComputerPlays(start, 1, true, plan, out);
-  if (start.Dice[1] != start.Dice[2]) {
-    std::swap(start.Dice[1], start.Dice[2]);
-    plan.swap = true;
-    ComputerPlays(start, 1, false, plan, out);
-  }
+  EachOrder(start, plan, true,
+            [&](const GameState& s) { ComputerPlays(s, 1, !plan.swap, plan, out); });
   const Candidate* best = nullptr;
   double best_value = 2;
   for (const Candidate& c : out.list) {
-    const double value = c.won ? 0.0 : Evaluate(c.after);
+    const double value = c.won ? 0.0 : Evaluate(c.after, true, context_->evaluation);
     if (value < best_value) {
       best_value = value;
       best = &c;
@@ -616,52 +660,53 @@ TurnPlan PlanComputerTurn(const GameState& g) {
   return best ? best->plan : TurnPlan{};
 }
 
-std::optional<std::pair<uint8_t, uint8_t>> HintPoint(const GameState& g) {
+std::optional<std::pair<uint8_t, uint8_t>> Engine::HintPoint(const GameState& g) {
   const TurnPlan plan = PlanHumanTurn(g, true);
   if (plan.count == 0) return std::nullopt;
   return std::pair{plan.moves[0].row, plan.moves[0].col};
 }
 
-namespace engine {
-
-NetInputs InputsOf(const GameState& g, bool human_to_roll) {
-  const Route r = RouteOf(g);
-  NetInputs x;
-  x.hand = HandLogit(r, human_to_roll);
-  auto add = [&x](int index, float value) {
-    x.index[x.count] = static_cast<uint16_t>(index);
-    x.value[x.count++] = value;
-  };
-  for (int side = 0; side < 2; ++side) {
-    const auto& at = r.at[side + 1];
-    for (int step = 1; step <= 24; ++step) {
-      const int n = at[step];
-      if (n == 0) continue;
-      const int base = (side * 24 + step - 1) * kStepInputs;
-      add(base, 1);
-      if (n >= 2) add(base + 1, 1);
-      if (n >= 3) add(base + 2, 1);
-      if (n >= 4) add(base + 3, (n - 3) / 4.0f);
-    }
-  }
-  constexpr int kExtra = 2 * 24 * kStepInputs;
-  for (uint8_t side = 1; side <= 2; ++side) {
-    if (g.Remaining[side] < kCheckers)
-      add(kExtra + side - 1, (kCheckers - g.Remaining[side]) / 15.0f);
-  }
-  if (r.at[kComputer][1] >= 10) add(kExtra + 2, 1);
-  if (human_to_roll) add(kExtra + 3, 1);
-  if (g.TurnNumber >= 15) add(kExtra + 4, 1);
-  return x;
+double Engine::HumanWinChance(const GameState& g) const {
+  return Evaluate(g, true, context_->evaluation);
 }
 
+engine::NetInputs Engine::InputsOf(const GameState& g, bool human_to_roll) const {
+  return zm::InputsOf(g, human_to_roll, context_->evaluation);
+}
+
+void Engine::UseNet(const engine::Net* net) {
+  context_->evaluation.net = net ? net : &engine::ShippedNet();
+  context_->remembered.Forget();
+}
+
+void Engine::UseWeights(const engine::Weights* w) {
+  context_->evaluation.SetWeights(w ? *w : engine::TunedWeights());
+  context_->remembered.Forget();
+}
+
+void Engine::SetSearchDepth(engine::SearchDepth depth) { context_->depth = depth; }
+
+namespace engine {
+
 double NetValue(const Net& net, const NetInputs& x, float* hidden) {
-  std::array<float, kNetHidden> sum = net.bias;
+  // The hidden sums four at a time, held in registers across the inputs: written as a plain
+  // loop over the sixteen, the compiler splits them unevenly, and how depends on where the
+  // loop is inlined. Each lane adds as the plain loop would, so the sums are the same.
+  using Four = float __attribute__((vector_size(16)));
+  static_assert(kNetHidden % 4 == 0);
+  std::array<Four, kNetHidden / 4> fours;
+  std::memcpy(fours.data(), net.bias.data(), sizeof fours);
   for (int k = 0; k < x.count; ++k) {
-    const auto& row = net.in[x.index[k]];
+    const float* row = net.in[x.index[k]].data();
     const float v = x.value[k];
-    for (int h = 0; h < kNetHidden; ++h) sum[h] += v * row[h];
+    for (std::size_t q = 0; q < fours.size(); ++q) {
+      Four r;
+      std::memcpy(&r, row + 4 * q, sizeof r);
+      fours[q] += v * r;
+    }
   }
+  std::array<float, kNetHidden> sum;
+  std::memcpy(sum.data(), fours.data(), sizeof sum);
   float out = net.out_bias + net.hand * x.hand;
   for (int h = 0; h < kNetHidden; ++h) {
     const float y = 1.0f / (1.0f + std::exp(-sum[h]));
@@ -670,16 +715,6 @@ double NetValue(const Net& net, const NetInputs& x, float* hidden) {
   }
   return 1.0 / (1.0 + std::exp(-static_cast<double>(out)));
 }
-
-void UseNet(const Net* net) {
-  g_net = net;
-  ++g_generation;
-}
-void UseWeights(const Weights* w) {
-  g_weights = w;
-  ++g_generation;
-}
-void SetSearchDepth(SearchDepth depth) { g_depth = depth; }
 
 }  // namespace engine
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -27,30 +28,10 @@ struct TurnPlan {
   uint8_t count = 0;
 };
 
-// The human's turn from where it stands in `g`: the die of g.MoveIndex is next, HeadMoveAllowed
-// as it is now. At the first move the plan may exchange the dice (Tab), unless `keep_order`.
-// The replies it weighs are the original computer's. `chance`, when given, receives the
-// human's chance to win after the plan, as the engine sees it.
-TurnPlan PlanHumanTurn(const GameState& g, bool keep_order = false, double* chance = nullptr);
-
-// The computer's turn right after its roll (round weights already set): may exchange the dice
-// before the first move; must play while a move exists, as the computer always does.
-TurnPlan PlanComputerTurn(const GameState& g);
-
-// The point from which the engine would play the human's current die, keeping the dice in
-// their order; none when it would play no move.
-std::optional<std::pair<uint8_t, uint8_t>> HintPoint(const GameState& g);
-
-// The human's chance to win from `g`, with the human to roll next: the engine's evaluation.
-double HumanWinChance(const GameState& g);
-
 // The original computer's whole turn on `g` for the roll (die1, die2) as drawn, as the real
 // turn plays it (round number advanced, head adjustment, weights of round 16), silently.
 // False when the computer bore off its last checker.
 bool PlayOriginalComputer(GameState& g, uint8_t die1, uint8_t die2);
-
-// The board, weights and flags as a new game leaves them, without the screen.
-GameState OpeningPosition();
 
 // Carries out a plan for the human's roll (die1, die2) from the start of its turn in `g`, as
 // the key loop would accept the moves. False when the human bore off its last checker; a move
@@ -112,7 +93,6 @@ struct NetInputs {
   int count = 0;
   float hand = 0;
 };
-NetInputs InputsOf(const GameState& g, bool human_to_roll);
 // The human's chance to win; `hidden`, when given, receives the hidden layer's outputs.
 double NetValue(const Net& net, const NetInputs& x, float* hidden = nullptr);
 
@@ -120,10 +100,6 @@ double NetValue(const Net& net, const NetInputs& x, float* hidden = nullptr);
 const Weights& TunedWeights();
 // The shipped network, as the game reads its table.
 const Net& ShippedNet();
-// Use `net` instead of the shipped one (the trainer); nullptr: the shipped one again.
-void UseNet(const Net* net);
-// Use `w` instead of the shipped weights (the tuner); nullptr: the shipped ones again.
-void UseWeights(const Weights* w);
 
 // How far the human's search looks: 0, the evaluation of each play's end; 1, the original
 // computer's replies weighed in; 2, the human's next roll as well, on the best few plays, as
@@ -137,8 +113,52 @@ struct SearchDepth {
   std::size_t widest = 8;  // the most plays looked at two ahead
   bool paired = true;      // two ahead, the computer's rolls a-b and b-a weighed as one
 };
-void SetSearchDepth(SearchDepth depth);
+
+// What one Engine holds: its settings and its tables, known only to the engine's source.
+struct Context;
 
 }  // namespace engine
+
+// One strong player: its evaluation, its search depth and the tables it fills while it
+// searches. Whoever plays at the strong level holds one per game, and each thread its own; the
+// shipped network and weights it reads are shared and never change.
+class Engine {
+ public:
+  explicit Engine(engine::SearchDepth depth = {});
+  Engine(Engine&&) noexcept;
+  Engine& operator=(Engine&&) noexcept;
+  ~Engine();
+
+  // The human's turn from where it stands in `g`: the die of g.MoveIndex is next,
+  // HeadMoveAllowed as it is now. At the first move the plan may exchange the dice (Tab),
+  // unless `keep_order`. The replies it weighs are the original computer's. `chance`, when
+  // given, receives the human's chance to win after the plan, as the engine sees it.
+  TurnPlan PlanHumanTurn(const GameState& g, bool keep_order = false, double* chance = nullptr);
+
+  // The computer's turn right after its roll (round weights already set): may exchange the
+  // dice before the first move; must play while a move exists, as the computer always does.
+  TurnPlan PlanComputerTurn(const GameState& g);
+
+  // The point from which the engine would play the human's current die, keeping the dice in
+  // their order; none when it would play no move.
+  std::optional<std::pair<uint8_t, uint8_t>> HintPoint(const GameState& g);
+
+  // The human's chance to win from `g`, with the human to roll next: the engine's evaluation.
+  double HumanWinChance(const GameState& g) const;
+
+  // What the network reads of `g`, with `human_to_roll` or the computer to roll next.
+  engine::NetInputs InputsOf(const GameState& g, bool human_to_roll) const;
+
+  // Evaluate with `net` instead of the shipped network (the trainer), with `w` instead of the
+  // shipped weights (the tuner); nullptr, the shipped one again. Either must stay as it is
+  // while this engine uses it: what the engine remembered is forgotten only here.
+  void UseNet(const engine::Net* net);
+  void UseWeights(const engine::Weights* w);
+  void SetSearchDepth(engine::SearchDepth depth);
+
+ private:
+  // On the heap: the tables take over 100 KB, and an engine may well live on a stack.
+  std::unique_ptr<engine::Context> context_;
+};
 
 }  // namespace zm

@@ -6,12 +6,15 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "rules/game_state.h"
 #include "rules/observer.h"
 #include "rules/random.h"
 
 namespace zm {
+
+class Engine;
 
 // What the drawing keeps of its own: the screen's size and centre, where each row's cursor
 // strip lies, the players' colours, and two values of single operations.
@@ -41,6 +44,9 @@ struct Table {
   Random random;
   ScreenRecord screen;
   Level level = Level::kOriginal;
+  // The strong level's player, made at its first use (StrongEngine); it keeps only caches, so
+  // a copy of the table may share it.
+  std::shared_ptr<Engine> engine;
   GameObserver* observer = &GameObserver::Silent();
 
   GameObserver& watcher() const { return *observer; }

@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "ai/ai.h"
 #include "ai/engine.h"
 #include "draw/table.h"
 #include "human/human.h"
@@ -62,7 +63,7 @@ bool MoveCursor(Table& t, std::string_view command) {
 }
 
 bool ShowHint(Table& t) {
-  const auto point = HintPoint(t.state);
+  const auto point = StrongEngine(t).HintPoint(t.state);
   return point && PlaceCursor(t, point->first, point->second);
 }
 

@@ -14,8 +14,8 @@ namespace zm {
 inline constexpr int kRows = 2;
 inline constexpr int kColumns = 12;
 inline constexpr int kCheckers = 15;
-inline constexpr uint8_t kCrowdedHead =
-    10;  // from this many on its head, the computer's rolls are adjusted
+// From this many checkers on its head on, the computer's rolls are adjusted.
+inline constexpr uint8_t kCrowdedHead = 10;
 inline constexpr uint8_t kHuman = 1;
 inline constexpr uint8_t kComputer = 2;
 static_assert(kRows * kColumns == 24);

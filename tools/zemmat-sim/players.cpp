@@ -92,7 +92,7 @@ void EnginePlayer::Plan() {
   const GameState& g = watcher_.state();
   if (plan_round_ != watcher_.rounds()) {
     plan_round_ = watcher_.rounds();
-    plan_ = PlanHumanTurn(g);
+    plan_ = engine_.PlanHumanTurn(g);
     tab_pending_ = plan_.swap;
   }
   if (tab_pending_) {

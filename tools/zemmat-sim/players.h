@@ -50,6 +50,7 @@ class EnginePlayer {
  private:
   void Plan();
   const GameWatcher& watcher_;
+  Engine engine_;
   std::deque<KeyCode> planned_;
   TurnPlan plan_;
   int plan_round_ = -1;

@@ -24,6 +24,7 @@
 
 #include "ai/engine.h"
 #include "rules/game_state.h"
+#include "rules/rules.h"
 
 namespace {
 
@@ -54,32 +55,46 @@ constexpr const char* kUsage =
     "  --lambda L   how far back each outcome reaches (0.7)\n"
     "  --out FILE   the source file to write (src/ai/engine_weights.cpp), after every change\n";
 
-bool HumanWins(uint64_t seed) {
+// What the engine of each thread that plays plays with.
+struct Setup {
+  zm::engine::SearchDepth depth;
+  const zm::engine::Net* net = nullptr;  // nullptr: the shipped one
+  const Weights* weights = nullptr;      // nullptr: the shipped ones
+};
+
+zm::Engine EngineFor(const Setup& setup) {
+  zm::Engine engine(setup.depth);
+  engine.UseNet(setup.net);
+  engine.UseWeights(setup.weights);
+  return engine;
+}
+
+bool HumanWins(zm::Engine& engine, uint64_t seed) {
   std::mt19937_64 rng(seed);
   auto die = [&rng] { return static_cast<uint8_t>(rng() % 6 + 1); };
-  zm::GameState g = zm::OpeningPosition();
+  zm::GameState g;
+  zm::NewGame(g);
   for (int round = 0; round < 400; ++round) {
     const uint8_t c1 = die(), c2 = die();
     if (!zm::PlayOriginalComputer(g, c1, c2)) return false;
     const uint8_t h1 = die(), h2 = die();
     zm::StartHumanTurn(g, h1, h2);
-    const zm::TurnPlan plan = zm::PlanHumanTurn(g);
+    const zm::TurnPlan plan = engine.PlanHumanTurn(g);
     if (!zm::PlayHumanPlan(g, h1, h2, plan)) return true;
   }
   return false;
 }
 
-int Wins(const Weights& w, int games, int threads, uint64_t seed) {
-  zm::engine::UseWeights(&w);
+int Wins(const Setup& setup, int games, int threads, uint64_t seed) {
   std::atomic<int> next{0}, wins{0};
   std::vector<std::thread> workers;
   for (int t = 0; t < threads; ++t) {
     workers.emplace_back([&] {
-      for (int i; (i = next++) < games;) wins += HumanWins(seed * 1000003 + uint64_t(i));
+      zm::Engine engine = EngineFor(setup);
+      for (int i; (i = next++) < games;) wins += HumanWins(engine, seed * 1000003 + uint64_t(i));
     });
   }
   for (std::thread& w : workers) w.join();
-  zm::engine::UseWeights(nullptr);
   return wins;
 }
 
@@ -97,23 +112,24 @@ struct Game {
   float outcome = 0;
 };
 
-Game PlayRecorded(uint64_t seed) {
+Game PlayRecorded(zm::Engine& engine, uint64_t seed) {
   std::mt19937_64 rng(seed);
   auto die = [&rng] { return static_cast<uint8_t>(rng() % 6 + 1); };
-  zm::GameState g = zm::OpeningPosition();
+  zm::GameState g;
+  zm::NewGame(g);
   Game game;
   for (int round = 0; round < 400; ++round) {
     const uint8_t c1 = die(), c2 = die();
     if (!zm::PlayOriginalComputer(g, c1, c2)) return game;
-    game.positions.push_back(zm::engine::InputsOf(g, true));
+    game.positions.push_back(engine.InputsOf(g, true));
     const uint8_t h1 = die(), h2 = die();
     zm::StartHumanTurn(g, h1, h2);
-    const zm::TurnPlan plan = zm::PlanHumanTurn(g);
+    const zm::TurnPlan plan = engine.PlanHumanTurn(g);
     if (!zm::PlayHumanPlan(g, h1, h2, plan)) {
       game.outcome = 1;
       return game;
     }
-    game.positions.push_back(zm::engine::InputsOf(g, false));
+    game.positions.push_back(engine.InputsOf(g, false));
   }
   game.outcome = 0.5f;  // never ends: neither side's
   return game;
@@ -252,10 +268,10 @@ zm::engine::Net FreshNet(uint64_t seed) {
 }
 
 // Teaches `net` on `batches` batches of `batch` games; prints how the training games went.
-void TeachNet(zm::engine::Net& net, int batches, int batch, int threads, uint64_t seed, float rate,
-              float lambda) {
+void TeachNet(zm::engine::Net& net, const zm::engine::SearchDepth& depth, int batches, int batch,
+              int threads, uint64_t seed, float rate, float lambda) {
   zm::engine::Net frozen = net;
-  zm::engine::UseNet(&frozen);
+  const Setup setup = {.depth = depth, .net = &frozen};
   std::vector<Game> games(batch);
   int wins = 0, played = 0;
   for (int b = 0; b < batches; ++b) {
@@ -263,8 +279,9 @@ void TeachNet(zm::engine::Net& net, int batches, int batch, int threads, uint64_
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) {
       workers.emplace_back([&] {
+        zm::Engine engine = EngineFor(setup);  // a new one for each batch's network
         for (int i; (i = next++) < batch;) {
-          games[i] = PlayRecorded(seed * 1000003 + uint64_t(b) * batch + uint64_t(i));
+          games[i] = PlayRecorded(engine, seed * 1000003 + uint64_t(b) * batch + uint64_t(i));
         }
       });
     }
@@ -276,7 +293,6 @@ void TeachNet(zm::engine::Net& net, int batches, int batch, int threads, uint64_
       ++played;
     }
     frozen = net;
-    zm::engine::UseNet(&frozen);  // anything remembered of the old one is void
     if ((b + 1) % 50 == 0 || b + 1 == batches) {
       char what[64];
       std::snprintf(what, sizeof what, "batches %d..%d", b + 2 - std::min(b + 1, 50), b + 1);
@@ -284,7 +300,6 @@ void TeachNet(zm::engine::Net& net, int batches, int batch, int threads, uint64_
       wins = played = 0;
     }
   }
-  zm::engine::UseNet(nullptr);
 }
 
 }  // namespace
@@ -348,15 +363,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (learn_net && !ply_given) depth.ply = 0;
-  zm::engine::SetSearchDepth(depth);
 
   if (learn_net) {
     zm::engine::Net net = FreshNet(seed);
-    TeachNet(net, batches, batch, threads, seed, rate, lambda);
+    TeachNet(net, depth, batches, batch, threads, seed, rate, lambda);
     const zm::engine::Net table = Dequantised(net);
-    zm::engine::UseNet(&table);
-    Report("the network as shipped", Wins(zm::engine::TunedWeights(), games, threads, seed + 1),
-           games);
+    Report("the network as shipped",
+           Wins({.depth = depth, .net = &table}, games, threads, seed + 1), games);
     if (!Write(zm::engine::TunedWeights(), net, out_path)) {
       std::fprintf(stderr, "zemmat-train: cannot write %s\n", out_path.c_str());
       return 1;
@@ -365,7 +378,7 @@ int main(int argc, char** argv) {
   }
 
   Weights best = zm::engine::TunedWeights();
-  int best_wins = Wins(best, games, threads, seed);
+  int best_wins = Wins({.depth = depth, .weights = &best}, games, threads, seed);
   Report("shipped weights", best_wins, games);
   if (measure) return 0;
 
@@ -376,7 +389,7 @@ int main(int argc, char** argv) {
         Weights trial = best;
         trial[k] = best[k] == 0 ? static_cast<float>(sign * step)
                                 : static_cast<float>(best[k] * (1 + sign * step));
-        const int wins = Wins(trial, games, threads, seed);
+        const int wins = Wins({.depth = depth, .weights = &trial}, games, threads, seed);
         char what[96];
         std::snprintf(what, sizeof what, "pass %d, %s %.4g", pass + 1, zm::engine::kWeightNames[k],
                       trial[k]);
