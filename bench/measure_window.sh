@@ -10,7 +10,9 @@
 #   once with SDL's dummy sound driver, once with the default one (what a user gets; on a
 #   machine without a sound card it fails to open, which must cost nothing either);
 # - peak resident memory, and whether an OpenGL library was loaded;
-# - resident memory after the window was made 8000 x 8000 and then 800 x 600 again.
+# - resident memory after the window was made 8000 x 8000 and then 800 x 600 again;
+# - peak resident memory of the game and of the bare window, started in turn with the default
+#   sound driver, and their ratio (the goal: at most 1.5).
 set -u
 game=$1 first_frame=$2 bare=$3
 source "$(dirname "$0")/../tests/sdl/xvfb.sh"
@@ -120,6 +122,37 @@ resize() {
 big=$(resize 8000 8000)
 small=$(resize 800 600)
 echo "resident memory with the window at 8000x8000: $big MB; back at 800x600: $small MB"
-kill "$pid"
-wait "$pid" 2>/dev/null
+stop
+
+# Peak resident memory (VmHWM, all the process's pages ever resident at once), the game's
+# against the bare window's: the same window size, video and then sound brought up the same
+# way, the default sound driver for both, read from /proc the same way. The game plays its
+# title and the computer's first turn, with its tones, and waits for a key; the bare window
+# has drawn and opened its sound device by then.
+peak() { awk '/^VmHWM/ {print $2}' "/proc/$pid/status"; }
+rounds=5
+game_peaks=() bare_peaks=()
+audio=
+for _ in $(seq "$rounds"); do
+  times=()
+  start "$game"
+  sleep 2
+  xdotool key --window "$(xdotool search --name '^Zemmat$' | head -n 1)" space
+  sleep 5
+  game_peaks+=("$(peak)")
+  stop
+  start --title Bare "$bare"
+  sleep 3
+  bare_peaks+=("$(peak)")
+  stop
+done
+median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+gp=$(printf '%s\n' "${game_peaks[@]}" | median)
+bp=$(printf '%s\n' "${bare_peaks[@]}" | median)
+echo "peak resident memory, median of $rounds starts each, in turn (default sound driver):"
+echo "  the game:               $((gp / 1024)) MB ($gp kB; all: ${game_peaks[*]})"
+echo "  a bare SDL2 window:     $((bp / 1024)) MB ($bp kB; all: ${bare_peaks[*]})"
+awk -v g="$gp" -v b="$bp" 'BEGIN {
+  printf "  the game / the bare window: %.2f (goal: at most 1.5, %s)\n", g / b,
+         g / b <= 1.5 ? "met" : "not met" }'
 exit 0
