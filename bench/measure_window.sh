@@ -14,6 +14,8 @@
 # - the same CPU figures for the game's other kinds of wait on their own, through the window
 #   tests' check program (WINDOW_CHECK): a long delay, and the tight loop of drawing and key
 #   tests that the title runs, with each sound driver.
+# - peak resident memory of the game and of the bare window, started in turn with the default
+#   sound driver, and their ratio (the goal: at most 1.5).
 set -u
 game=$1 first_frame=$2 bare=$3 check=$4
 source "$(dirname "$0")/../tests/sdl/xvfb.sh"
@@ -123,8 +125,7 @@ resize() {
 big=$(resize 8000 8000)
 small=$(resize 800 600)
 echo "resident memory with the window at 8000x8000: $big MB; back at 800x600: $small MB"
-kill "$pid"
-wait "$pid" 2>/dev/null
+stop
 
 temp_dir check_out
 check_ready() { grep -qs '^ready$' "$check_out/stdout"; }
@@ -142,4 +143,36 @@ for mode in delay poll; do
     wait "$pid" 2>/dev/null
   done
 done
+
+# Peak resident memory (VmHWM, all the process's pages ever resident at once), the game's
+# against the bare window's: the same window size, video and then sound brought up the same
+# way, the default sound driver for both, read from /proc the same way. The game plays its
+# title and the computer's first turn, with its tones, and waits for a key; the bare window
+# has drawn and opened its sound device by then.
+peak() { awk '/^VmHWM/ {print $2}' "/proc/$pid/status"; }
+rounds=5
+game_peaks=() bare_peaks=()
+audio=
+for _ in $(seq "$rounds"); do
+  times=()
+  start "$game"
+  sleep 2
+  xdotool key --window "$(xdotool search --name '^Zemmat$' | head -n 1)" space
+  sleep 5
+  game_peaks+=("$(peak)")
+  stop
+  start --title Bare "$bare"
+  sleep 3
+  bare_peaks+=("$(peak)")
+  stop
+done
+median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+gp=$(printf '%s\n' "${game_peaks[@]}" | median)
+bp=$(printf '%s\n' "${bare_peaks[@]}" | median)
+echo "peak resident memory, median of $rounds starts each, in turn (default sound driver):"
+echo "  the game:               $((gp / 1024)) MB ($gp kB; all: ${game_peaks[*]})"
+echo "  a bare SDL2 window:     $((bp / 1024)) MB ($bp kB; all: ${bare_peaks[*]})"
+awk -v g="$gp" -v b="$bp" 'BEGIN {
+  printf "  the game / the bare window: %.2f (goal: at most 1.5, %s)\n", g / b,
+         g / b <= 1.5 ? "met" : "not met" }'
 exit 0

@@ -183,6 +183,26 @@ TEST(Scaler, SmallChangesRedoOnlyTheirRectangle) {
   }
 }
 
+TEST(Scaler, DrawsOnACanvasAsInItsOwnMemory) {
+  // The window in memory the display reads (the X server's shared image): the same pixels as a
+  // fresh scale after each change, none written past the window's end, none kept beside it.
+  const int w = 1000, h = 700;
+  std::vector<uint32_t> canvas(w * h + 16, 0x12345678u);
+  Screen s = TestScreen();
+  Scaler scaler;
+  scaler.Resize(w, h, PictureRectIn(w, h), canvas.data());
+  EXPECT_EQ(scaler.Data(), canvas.data());
+  EXPECT_TRUE(scaler.Pixels().empty());
+  for (int change = 0; change < 3; ++change) {
+    if (change > 0) s.pixels[(100 + 50 * change) * kScreenWidth + 300] ^= 5;
+    scaler.Scale(s);
+    const std::vector<uint32_t> fresh = ScaleToWindow(s, w, h);
+    ASSERT_TRUE(std::equal(fresh.begin(), fresh.end(), canvas.begin())) << change;
+    EXPECT_TRUE(std::all_of(canvas.begin() + w * h, canvas.end(),
+                            [](uint32_t p) { return p == 0x12345678u; }));
+  }
+}
+
 TEST(Scaler, ShrinkingGivesMemoryBack) {
   // A window made very large and then small again keeps no more than the small size needs.
   Scaler small;

@@ -19,8 +19,9 @@ void Presenter::Present(const Screen& screen) {
 void Presenter::Update(bool whole, const Screen* screen) {
   int w = 0, h = 0;  // stays 0 x 0 with nowhere to show it: the scaler still keeps the screen
   output_.Size(w, h);
-  if (w != scaler_.Width() || h != scaler_.Height()) {
-    scaler_.Resize(w, h);
+  uint32_t* canvas = output_.Canvas(w, h);
+  if (w != scaler_.Width() || h != scaler_.Height() || canvas != scaler_.Canvas()) {
+    scaler_.Resize(w, h, PictureRectIn(w, h), canvas);
     whole = true;
   }
   Damage damage = screen != nullptr ? scaler_.Scale(*screen)

@@ -24,6 +24,10 @@ class Presenter {
     virtual void PaceUntil(uint64_t ms) = 0;
     // The display's size in pixels now; 0 x 0 when there is nothing to paint on.
     virtual void Size(int& w, int& h) = 0;
+    // Memory of w x h words that the display shows from by itself, for the scaler to draw the
+    // picture in, or null (the scaler keeps its own). It must stay until Size gives another
+    // size or Canvas another pointer.
+    virtual uint32_t* Canvas(int /*w*/, int /*h*/) { return nullptr; }
     // Puts the part `damage` of `picture` (Width() x Height(), the size Size gave) on the
     // display.
     virtual void Copy(const Scaler& picture, Damage damage) = 0;

@@ -117,15 +117,15 @@ void ScaleAcross(const uint8_t* src, const Scaler::Axis& axis, int x0, int x1, u
   }
 }
 
-// One window row, columns [x0, x1), from the scaled-across rows its `per` taps name; `w` is
-// the length of one channel's row. Channels in rows of their own keep these loops free of
-// strides, so the compiler can do several pixels at once.
+// One window row, columns [x0, x1), from its `per` taps and their source rows scaled across,
+// `rows[k]` for `taps[k]`; `w` is the length of one channel's row. Channels in rows of their
+// own keep these loops free of strides, so the compiler can do several pixels at once.
 template <int Per>
-void BlendDown(const uint16_t* rows, size_t w, const Tap* taps, int per, int x0, int x1,
+void BlendDown(const uint16_t* const* rows, size_t w, const Tap* taps, int per, int x0, int x1,
                uint32_t* dst) {
   if constexpr (Per != 0) per = Per;
   if (taps[0].weight == kOne) {  // the common case away from row seams: a plain copy, rounded
-    const uint16_t* s = rows + taps[0].source * 3 * w;
+    const uint16_t* s = rows[0];
     for (int x = x0; x < x1; ++x) {
       dst[x] = 0xFF000000u | uint32_t((s[x] + 128) >> 8) << 16 |
                uint32_t((s[w + x] + 128) >> 8) << 8 | uint32_t((s[2 * w + x] + 128) >> 8);
@@ -136,8 +136,8 @@ void BlendDown(const uint16_t* rows, size_t w, const Tap* taps, int per, int x0,
   // Weights add up to 1 << 16 and samples are below 1 << 16: 32 bits hold the sums.
   constexpr uint32_t kHalf = 1u << (kShift - 1);
   if constexpr (Per == 2) {
-    const uint16_t* s0 = rows + taps[0].source * 3 * w;
-    const uint16_t* s1 = rows + taps[1].source * 3 * w;
+    const uint16_t* s0 = rows[0];
+    const uint16_t* s1 = rows[1];
     const uint32_t w0 = taps[0].weight, w1 = taps[1].weight;
     for (int x = x0; x < x1; ++x) {
       const uint32_t r = (w0 * s0[x] + w1 * s1[x] + kHalf) >> kShift;
@@ -150,7 +150,7 @@ void BlendDown(const uint16_t* rows, size_t w, const Tap* taps, int per, int x0,
   for (int x = x0; x < x1; ++x) {
     uint32_t r = kHalf, g = kHalf, b = kHalf;
     for (int k = 0; k < per; ++k) {
-      const uint16_t* s = rows + taps[k].source * 3 * w + x;
+      const uint16_t* s = rows[k] + x;
       r += taps[k].weight * s[0];
       g += taps[k].weight * s[w];
       b += taps[k].weight * s[2 * w];
@@ -226,21 +226,25 @@ PictureRect PictureRectIn(int w, int h) {
   return {(w - pw) / 2, (h - ph) / 2, pw, ph};
 }
 
-void Scaler::Resize(int w, int h, PictureRect picture) {
+void Scaler::Resize(int w, int h, PictureRect picture, uint32_t* canvas) {
   w_ = std::max(w, 0);
   h_ = std::max(h, 0);
   rect_ = picture;
   across_ = MakeAxis(kScreenWidth, rect_.w);
   down_ = MakeAxis(kScreenHeight, rect_.h);
-  Refill<uint16_t>(rows_, static_cast<size_t>(kScreenHeight) * rect_.w * 3, 0);
-  Refill<uint32_t>(pixels_, static_cast<size_t>(w_) * h_, 0xFF000000u);  // the letterbox is black
+  Refill<uint16_t>(rows_, static_cast<size_t>(down_.per) * rect_.w * 3, 0);
+  Refill<const uint16_t*>(taps_rows_, static_cast<size_t>(down_.per), nullptr);
+  const size_t n = static_cast<size_t>(w_) * h_;
+  canvas_ = canvas;
+  Refill<uint32_t>(pixels_, canvas_ != nullptr ? 0 : n, 0xFF000000u);  // the letterbox is black
+  if (canvas_ != nullptr) std::fill_n(canvas_, n, 0xFF000000u);
   valid_ = false;
 }
 
 void Scaler::ScaleRow(const Screen& screen, int y, int x0, int x1) {
   const uint8_t* src = &screen.pixels[y * kScreenWidth];
   const size_t w = rect_.w;
-  uint16_t* dst = &rows_[y * 3 * w];
+  uint16_t* dst = Row(y);
   switch (across_.per) {  // one or two taps whenever the picture is at least 640 wide
     case 1:
       return ScaleAcross<1>(src, across_, x0, x1, dst, w);
@@ -252,16 +256,18 @@ void Scaler::ScaleRow(const Screen& screen, int y, int x0, int x1) {
 }
 
 void Scaler::BlendRow(int y, int x0, int x1) {
-  uint32_t* dst = &pixels_[static_cast<size_t>(y + rect_.y) * w_ + rect_.x];
+  uint32_t* dst = (canvas_ != nullptr ? canvas_ : pixels_.data()) +
+                  static_cast<size_t>(y + rect_.y) * w_ + rect_.x;
   const Tap* taps = &down_.taps[static_cast<size_t>(y) * down_.per];
   const size_t w = rect_.w;
+  for (int k = 0; k < down_.per; ++k) taps_rows_[k] = Row(taps[k].source);
   switch (down_.per) {  // the same down
     case 1:
-      return BlendDown<1>(rows_.data(), w, taps, 1, x0, x1, dst);
+      return BlendDown<1>(taps_rows_.data(), w, taps, 1, x0, x1, dst);
     case 2:
-      return BlendDown<2>(rows_.data(), w, taps, 2, x0, x1, dst);
+      return BlendDown<2>(taps_rows_.data(), w, taps, 2, x0, x1, dst);
     default:
-      return BlendDown<0>(rows_.data(), w, taps, down_.per, x0, x1, dst);
+      return BlendDown<0>(taps_rows_.data(), w, taps, down_.per, x0, x1, dst);
   }
 }
 
@@ -290,8 +296,19 @@ Damage Scaler::Scale(const Screen& screen) {
   int ox0, ox1, oy0, oy1;
   across_.Reach(x0, x1 - 1, &ox0, &ox1);
   down_.Reach(y0, y1 - 1, &oy0, &oy1);
-  for (int y = y0; y < y1; ++y) ScaleRow(screen, y, ox0, ox1);
-  for (int y = oy0; y < oy1; ++y) BlendRow(y, ox0, ox1);
+  // Each picture row scales across the source rows it reads that no row before it read. Those
+  // outside [y0, y1) are the same in `screen` as last time, so the window around the change
+  // comes out as it was.
+  int scaled = 0;  // source rows below this one are in rows_ already, or no longer needed
+  for (int y = oy0; y < oy1; ++y) {
+    const Tap* taps = &down_.taps[static_cast<size_t>(y) * down_.per];
+    const int last = taps[down_.per - 1].source;
+    for (int row = std::max(scaled, taps[0].source); row <= last; ++row) {
+      ScaleRow(screen, row, ox0, ox1);
+    }
+    scaled = std::max(scaled, last + 1);
+    BlendRow(y, ox0, ox1);
+  }
   if (&screen != &last_) {
     std::memcpy(&last_.pixels[y0 * kScreenWidth], &screen.pixels[y0 * kScreenWidth],
                 static_cast<size_t>(y1 - y0) * kScreenWidth);

@@ -39,8 +39,11 @@ class Scaler {
   // A window of w x h pixels (0 x 0 allowed) with the picture at PictureRectIn; the next
   // Scale redraws all of it. Memory a larger window needed is given back.
   void Resize(int w, int h) { Resize(w, h, PictureRectIn(w, h)); }
-  // The same with the picture stretched over `picture`, whatever its shape.
-  void Resize(int w, int h, PictureRect picture);
+  // The same with the picture stretched over `picture`, whatever its shape. With a `canvas`
+  // of w * h words the window is drawn there instead of in memory of the scaler's own: memory
+  // the display reads by itself (shared with an X server) then needs no copy of it beside.
+  // The canvas must stay until the next Resize.
+  void Resize(int w, int h, PictureRect picture, uint32_t* canvas = nullptr);
   // Brings the window up to date with `screen`.
   Damage Scale(const Screen& screen);
   // The same with the screen last given to Scale, kept here: the whole window after a Resize,
@@ -51,7 +54,11 @@ class Scaler {
   // Where the picture sits in the window.
   PictureRect Rect() const { return rect_; }
   int Height() const { return h_; }
-  // 0xAARRGGBB with opaque alpha, row after row, Width() per row.
+  // The window: 0xAARRGGBB with opaque alpha, row after row, Width() per row.
+  const uint32_t* Data() const { return canvas_ != nullptr ? canvas_ : pixels_.data(); }
+  // The canvas given to Resize, or null.
+  const uint32_t* Canvas() const { return canvas_; }
+  // The window in the scaler's own memory; empty while it draws on a canvas.
   const std::vector<uint32_t>& Pixels() const { return pixels_; }
 
   // A source pixel and its share of one output sample, in 1/65536.
@@ -73,20 +80,28 @@ class Scaler {
   };
 
  private:
-  // Source row y scaled across into rows_, output columns [x0, x1) only.
+  // Source row y scaled across into its place in rows_, output columns [x0, x1) only.
   void ScaleRow(const Screen& screen, int y, int x0, int x1);
   // Picture row y blended from rows_ into the window, columns [x0, x1) only.
   void BlendRow(int y, int x0, int x1);
+  uint16_t* Row(int y) {
+    return &rows_[static_cast<size_t>(y % down_.per) * 3 * static_cast<size_t>(rect_.w)];
+  }
 
   int w_ = 0, h_ = 0;
   PictureRect rect_{0, 0, 0, 0};
   Axis across_, down_;
-  // Every source row scaled across, in 8.8 fixed point: a row of red, one of green, one of
-  // blue, each as wide as the picture.
+  // Source rows scaled across, in 8.8 fixed point: a row of red, one of green, one of blue,
+  // each as wide as the picture. Only the down axis's taps per sample of them: picture rows
+  // are blended in order, and the source rows they read only ever move down, so row y takes
+  // the place of row y - per (see Scale). Keeping every row scaled would hold a third of the
+  // picture again for the few rows around a change that a frame reads unchanged.
   std::vector<uint16_t> rows_;
+  std::vector<const uint16_t*> taps_rows_;  // BlendRow's rows, one per tap
   std::vector<uint32_t> pixels_;
+  uint32_t* canvas_ = nullptr;
   Screen last_{};
-  bool valid_ = false;  // last_, rows_ and pixels_ agree
+  bool valid_ = false;  // last_ and the window agree
 };
 
 }  // namespace zm

@@ -290,10 +290,14 @@ struct SdlBackend::Impl : Presenter::Output {
     }
   }
 
+  // On X11 the scaler draws straight into the memory shared with the server, the one copy of
+  // the window's pixels the program holds.
+  uint32_t* Canvas(int w, int h) override { return direct ? x11->Canvas(w, h) : nullptr; }
+
   void Copy(const Scaler& picture, Damage damage) override {
     if (direct) {
-      x11->Put(picture.Pixels().data(), picture.Width(), picture.Height(), damage.x, damage.y,
-               damage.w, damage.h);
+      x11->Put(picture.Data(), picture.Width(), picture.Height(), damage.x, damage.y, damage.w,
+               damage.h);
       return;
     }
     CopyRect(picture, damage);
@@ -304,7 +308,7 @@ struct SdlBackend::Impl : Presenter::Output {
   void CopyRect(const Scaler& picture, Damage d) {
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     const int w = picture.Width();
-    const uint32_t* src = picture.Pixels().data() + static_cast<size_t>(d.y) * w + d.x;
+    const uint32_t* src = picture.Data() + static_cast<size_t>(d.y) * w + d.x;
     uint8_t* dst = static_cast<uint8_t*>(surface->pixels) + d.y * surface->pitch +
                    d.x * surface->format->BytesPerPixel;
     const Uint32 format = surface->format->format;
@@ -385,18 +389,6 @@ int SdlBackend::OpenDisplay() {
   int w = impl_->options.window_width, h = impl_->options.window_height;
   if (w <= 0 || h <= 0) DesktopWindowSize(w, h);
   const Uint32 full = impl_->options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-  // The first picture needs the scaler's buffers and the window's pixels, several MB each, and
-  // touching fresh memory is most of what they cost: the scaler's are made on a second thread
-  // while the window is created and cleared and the game draws its first screen; the first
-  // repaint waits for them. (Should the window have other pixels than foreseen, on a
-  // high-density display, that repaint sizes the scaler again.)
-  int pw = w, ph = h;
-  SDL_DisplayMode desktop;
-  if (full != 0 && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
-    pw = desktop.w;
-    ph = desktop.h;
-  }
-  impl_->scaler_ready = std::jthread([this, pw, ph] { impl_->presenter.Picture().Resize(pw, ph); });
   impl_->window = SDL_CreateWindow("Zemmat", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | full);
   if (impl_->window == nullptr) {
@@ -404,9 +396,28 @@ int SdlBackend::OpenDisplay() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return grNotDetected;
   }
+  // The first picture needs the window's pixels, several MB, and touching fresh memory is most
+  // of what they cost: the scaler clears them on a second thread while the game draws its first
+  // screen; the first repaint waits for it. On X11 they are the memory shared with the server;
+  // SDL's window surface, a second copy, is then never made. (Should the window have other
+  // pixels than foreseen, on a high-density display, that repaint sizes the scaler again.)
+  int pw = w, ph = h;
+  SDL_DisplayMode desktop;
+  if (full != 0 && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    pw = desktop.w;
+    ph = desktop.h;
+  }
+  impl_->AskWindowSize();
+  const bool xlib = impl_->x11 != nullptr && impl_->options.draw_with_xlib;
+  uint32_t* canvas = xlib ? impl_->x11->Canvas(pw, ph) : nullptr;
+  impl_->scaler_ready = std::jthread([this, pw, ph, canvas] {
+    impl_->presenter.Picture().Resize(pw, ph, PictureRectIn(pw, ph), canvas);
+  });
   SetIcon(impl_->window);
-  if (SDL_Surface* surface = SDL_GetWindowSurface(impl_->window)) {
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  if (!xlib) {
+    if (SDL_Surface* surface = SDL_GetWindowSurface(impl_->window)) {
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    }
   }
   SDL_SetWindowMinimumSize(impl_->window, 64, 48);
   // Keys are read by position; composed text would only add events nobody reads.
@@ -418,6 +429,12 @@ int SdlBackend::OpenDisplay() {
 }
 
 void SdlBackend::CloseDisplay() {
+  if (impl_->scaler_ready.joinable()) impl_->scaler_ready.join();
+  // The picture may be drawn in memory the window shares with the X server, which goes with
+  // it; the last screen stays in the scaler for a window opened again.
+  impl_->presenter.Picture().Resize(0, 0);
+  impl_->x11.reset();
+  impl_->x11_of = nullptr;
   if (impl_->window != nullptr) SDL_DestroyWindow(impl_->window);
   impl_->window = nullptr;
 }

@@ -16,6 +16,7 @@ X11Window::~X11Window() = default;
 std::unique_ptr<X11Window> X11Window::Of(SDL_Window*) { return nullptr; }
 void X11Window::SurviveVanishedWindows() {}
 bool X11Window::Size(int*, int*) const { return false; }
+uint32_t* X11Window::Canvas(int, int) { return nullptr; }
 void X11Window::Put(const uint32_t*, int, int, int, int, int, int) const {}
 
 }  // namespace zm
@@ -159,6 +160,15 @@ bool X11Window::Size(int* w, int* h) const {
   return true;
 }
 
+uint32_t* X11Window::Canvas(int w, int h) {
+  Impl& m = *impl_;
+  // Rows as long as the picture's, which 32-bit pixels always give, but Xlib decides.
+  if (w <= 0 || h <= 0 || !m.SharedImage(w, h) || m.image->bytes_per_line != w * 4) {
+    return nullptr;
+  }
+  return reinterpret_cast<uint32_t*>(m.image->data);
+}
+
 void X11Window::Put(const uint32_t* pixels, int width, int height, int x, int y, int w,
                     int h) const {
   Impl& m = *impl_;
@@ -167,7 +177,7 @@ void X11Window::Put(const uint32_t* pixels, int width, int height, int x, int y,
     // it: should it read late, it finds pixels newer than the ones it was sent for, and those
     // are sent too, after they are written. So the window always ends at the last picture.
     char* dst = m.image->data + static_cast<size_t>(y) * m.image->bytes_per_line + x * 4;
-    for (int row = 0; row < h; ++row) {
+    for (int row = 0; row < h && pixels != reinterpret_cast<uint32_t*>(m.image->data); ++row) {
       std::memcpy(dst + static_cast<size_t>(row) * m.image->bytes_per_line,
                   pixels + static_cast<size_t>(y + row) * width + x, static_cast<size_t>(w) * 4);
     }

@@ -30,8 +30,13 @@ class X11Window {
 
   // The window's size as the X server has it now (a round trip: not for every frame).
   bool Size(int* w, int* h) const;
+  // The memory shared with the server for a picture of w x h (0xAARRGGBB, row after row), to
+  // draw in directly, or null when the server shares none with us. It stays until Canvas is
+  // asked for another size or the window goes.
+  uint32_t* Canvas(int w, int h);
   // Shows the part x, y, w, h of `pixels` (0xAARRGGBB, width * height, the window's size) at
-  // the same place in the window, and returns without waiting for the server.
+  // the same place in the window, and returns without waiting for the server. `pixels` may be
+  // the Canvas of that size.
   void Put(const uint32_t* pixels, int width, int height, int x, int y, int w, int h) const;
 
  private:
