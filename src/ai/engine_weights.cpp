@@ -251,7 +251,7 @@ constexpr float kHand = 0.0828544572f;
 
 const Net& ShippedNet() {
   static Net net;
-  static const bool filled = [] {
+  [[maybe_unused]] static const bool filled = [] {
     for (int k = 0; k < kNetInputs; ++k) {
       for (int h = 0; h < kNetHidden; ++h) net.in[k][h] = kIn[k][h] * kInStep[h];
     }
@@ -263,7 +263,7 @@ const Net& ShippedNet() {
     net.hand = kHand;
     return true;
   }();
-  return filled ? net : net;
+  return net;
 }
 
 }  // namespace zm::engine

@@ -240,7 +240,7 @@ bool Write(const Weights& w, const zm::engine::Net& net, const std::string& path
   // would take four times the table's room in the page.
   out << "const Net& ShippedNet() {\n"
          "  static Net net;\n"
-         "  static const bool filled = [] {\n"
+         "  [[maybe_unused]] static const bool filled = [] {\n"
          "    for (int k = 0; k < kNetInputs; ++k) {\n"
          "      for (int h = 0; h < kNetHidden; ++h) net.in[k][h] = kIn[k][h] * kInStep[h];\n"
          "    }\n"
@@ -252,7 +252,7 @@ bool Write(const Weights& w, const zm::engine::Net& net, const std::string& path
          "    net.hand = kHand;\n"
          "    return true;\n"
          "  }();\n"
-         "  return filled ? net : net;\n"
+         "  return net;\n"
          "}\n\n}  // namespace zm::engine\n";
   return static_cast<bool>(out);
 }
