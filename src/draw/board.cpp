@@ -60,6 +60,10 @@ void SetUpScreen(ScreenRecord& screen) {
   screen.CheckerEdge[kHuman] = 4;
   screen.CheckerFill[kComputer] = 10;
   screen.CheckerEdge[kComputer] = 2;
+
+  // Watched from the first picture on, as the screen's other drawing is.
+  screen.areas.CentreLine();
+  for (int row = 1; row <= kRows; ++row) screen.areas.Strip(row, screen.CursorY[row]);
 }
 
 void ShowNewGame(Table& t) {

@@ -20,11 +20,11 @@ void DrawCheckers(int row, int col, int count, int fill, int rim) {
   }
 }
 
-void DrawCentreLine() {
+void DrawCentreLine(ScreenRecord& screen) {
   SetColor(1);
   // Only the bars of the points beside the middle ever reach the line: otherwise it still stands
   // as it was last drawn.
-  static WatchedArea line(257, 20, 259, 330);
+  WatchedArea& line = screen.areas.CentreLine();
   if (!line.drawn()) return;
   Line(257, 330, 257, 20);
   Line(258, 330, 258, 20);
@@ -104,14 +104,14 @@ void EraseStack(const GameState& g, ScreenRecord& screen, int row, int col) {
   }
   // The bars of the points beside the middle reach the centre line; a bear-off draws nothing
   // after the erase, so the line is whole again here already.
-  DrawCentreLine();
+  DrawCentreLine(screen);
 }
 
 namespace {
 
 // The centre line and, in the computer's turn, the move trace, drawn after every stack.
-void FinishStack(const GameState& g, const ScreenRecord& screen, int row) {
-  DrawCentreLine();
+void FinishStack(const GameState& g, ScreenRecord& screen, int row) {
+  DrawCentreLine(screen);
   // The computer's moves within one row leave a line in that row's strip, from the source to
   // the centre line, in the colour of the move's number. kept on purpose: the third move of a
   // double draws in the strip's own cyan and cannot be seen.
@@ -147,7 +147,7 @@ void DrawOneChecker(const GameState& g, ScreenRecord& screen, const KeptDrawing&
   SetFillStyle(kSolidFill, 7);
   checker.Cover(x, CheckerY(g.FromRow, n), 7);
   screen.LastCheckerX = static_cast<uint16_t>(x);
-  DrawCentreLine();
+  DrawCentreLine(screen);
   screen.StackHeight = static_cast<uint8_t>(n);
   if (n > 1) {
     RestoreNeighbour(checker, g.FromRow, g.FromCol, n);

@@ -15,6 +15,27 @@
 namespace zm {
 
 class Engine;
+class WatchedArea;
+
+// The areas of the screen whose drawing the screen's record follows, so that it repaints only
+// what was drawn there: the centre line and the two cursor strips. Made at their first use on
+// the graphics then installed; a copy starts with none, and areas made afresh count as drawn
+// over whole, so a copied record, which may not show the same picture, repaints them fully.
+class ScreenAreas {
+ public:
+  ScreenAreas();
+  ~ScreenAreas();
+  ScreenAreas(const ScreenAreas&);
+  ScreenAreas& operator=(const ScreenAreas&);
+
+  WatchedArea& CentreLine();
+  // The cursor strip of `row`, whose top is at `top`.
+  WatchedArea& Strip(int row, int top);
+
+ private:
+  struct Areas;
+  std::unique_ptr<Areas> areas_;
+};
 
 // What the drawing keeps of its own: the screen's size and centre, where each row's cursor
 // strip lies, the players' colours, and two values of single operations.
@@ -30,6 +51,7 @@ struct ScreenRecord {
   // erased last (where a move trace starts).
   uint8_t StackHeight = 0;
   uint16_t LastCheckerX = 0;
+  ScreenAreas areas;
 };
 
 // Who plays the computer's side: the original greedy player (the default) or the engine, which

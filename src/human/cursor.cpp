@@ -23,7 +23,7 @@ std::optional<int> ScanRow(const GameState& g, int row, int from, int to) {
 
 bool PlaceCursor(Table& t, int row, int col) {
   GameState& g = t.state;
-  const ScreenRecord& screen = t.screen;
+  ScreenRecord& screen = t.screen;
   g.FromRow = static_cast<uint8_t>(row);
   g.FromCol = static_cast<uint8_t>(col);
   const int d = row == 1 ? col : 13 - col;
@@ -67,23 +67,15 @@ bool ShowHint(Table& t) {
   return point && PlaceCursor(t, point->first, point->second);
 }
 
-void ClearCursorStrips(const ScreenRecord& screen) {
+void ClearCursorStrips(ScreenRecord& screen) {
   SetFillStyle(kSolidFill, 3);
   // A strip holds at most the cursor's bar and the computer's trace lines: only what was drawn
   // there since it was last cleared is cleared again.
-  static std::optional<WatchedArea> strips[kRows + 1];
-  static int tops[kRows + 1];
   for (int row = 1; row <= kRows; ++row) {
-    const int top = screen.CursorY[row];
-    std::optional<WatchedArea>& strip = strips[row];
-    if (!strip || tops[row] != top) {
-      strip.reset();
-      strip.emplace(0, top, 500, top + 5);
-      tops[row] = top;
-    }
-    if (!strip->drawn()) continue;
-    Bar(strip->left(), strip->top(), strip->right(), strip->bottom());
-    strip->Forget();
+    WatchedArea& strip = screen.areas.Strip(row, screen.CursorY[row]);
+    if (!strip.drawn()) continue;
+    Bar(strip.left(), strip.top(), strip.right(), strip.bottom());
+    strip.Forget();
   }
 }
 

@@ -11,7 +11,7 @@ enum class TurnResult;
 // One cursor command: "R", "L", "H", "E", "S" or "O". False when it found no point to go to,
 // which leaves the cursor where it was.
 bool MoveCursor(Table& t, std::string_view command);
-void ClearCursorStrips(const ScreenRecord& screen);
+void ClearCursorStrips(ScreenRecord& screen);
 // The cursor to the point from which the engine would play the current die; false when it
 // would play none.
 bool ShowHint(Table& t);

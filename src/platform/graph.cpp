@@ -87,7 +87,7 @@ std::vector<WatchedExtent> WatchedExtents(const Context& c) {
     if (!s.area) continue;
     const WatchedArea& a = *s.area;
     extents.push_back(
-        {&a, s.x1, s.y1, s.x2, s.y2, a.drawn(), a.left(), a.top(), a.right(), a.bottom()});
+        {s.x1, s.y1, s.x2, s.y2, a.drawn(), a.left(), a.top(), a.right(), a.bottom()});
   }
   return extents;
 }
@@ -96,9 +96,7 @@ void RestoreWatchedExtents(Context& c, const std::vector<WatchedExtent>& extents
   for (const WatchSlot& s : c.watched) {
     if (!s.area) continue;
     for (const WatchedExtent& e : extents) {
-      if (e.area != s.area || e.x1 != s.x1 || e.y1 != s.y1 || e.x2 != s.x2 || e.y2 != s.y2) {
-        continue;
-      }
+      if (e.x1 != s.x1 || e.y1 != s.y1 || e.x2 != s.x2 || e.y2 != s.y2) continue;
       s.area->Forget();
       if (e.drawn) s.area->Note(e.left, e.top, e.right, e.bottom);
     }

@@ -145,13 +145,14 @@ void NoteAllDrawn(Context& c);
 
 // A watched area's drawn extent at one moment, with the area's rectangle to know it again.
 struct WatchedExtent {
-  const WatchedArea* area;
   int x1, y1, x2, y2;
   bool drawn;
   int left, top, right, bottom;
 };
 std::vector<WatchedExtent> WatchedExtents(const Context& c);
-// Puts back the extents of the areas of `c` still watched over the same rectangles.
+// Puts back the extents kept of each rectangle on the areas of `c` that watch it: the extents
+// belong to the picture, so an area made since, for another game on the same screen, takes
+// them as well.
 void RestoreWatchedExtents(Context& c, const std::vector<WatchedExtent>& extents);
 
 // What every drawing operation paints through: it clips, and counts what one operation draws,

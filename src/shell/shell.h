@@ -3,15 +3,25 @@
 namespace zm {
 
 struct Table;
+enum class TurnResult;
 
 // Opens the graphics screen; on failure explains on the console, waits for Enter and ends the
 // program with exit code 0.
 void StartGraphics();
 void StopGraphics();
 
-// The whole run on `t`: graphics, a new game seeded from the clock, then rounds until the game
-// ends or the player quits, which ends the program.
+// The whole run on `t`: StartGame, then rounds until the game ends or the player quits, which
+// ends the program.
 [[noreturn]] void RunProgram(Table& t);
+
+// The run's parts, for a caller that plays a game a round at a time. StartGame opens the
+// graphics, seeds the generator from the clock and shows the new game's title and board.
+void StartGame(Table& t);
+// One round: the computer's turn, then the human's. kGoesOn unless a turn ended the game or the
+// player quit.
+TurnResult PlayRound(Table& t);
+// The end of the program after a round that did not go on: the verdict, or the quit.
+[[noreturn]] void EndProgram(const Table& t, TurnResult how);
 
 // Shows the verdict, plays the melody, closes the graphics and ends the program.
 [[noreturn]] void EndGame(const Table& t);

@@ -30,34 +30,35 @@ void StartGraphics() {
 
 void StopGraphics() { CloseGraph(); }
 
-namespace {
-
-// The end of a turn: the next one when the game goes on, else the end of the program.
-void AfterTurn(const Table& t, TurnResult result) {
-  switch (result) {
-    case TurnResult::kGoesOn:
-      t.watcher().OnBoard(t.state);
-      return;
-    case TurnResult::kGameOver:
-      EndGame(t);
-    case TurnResult::kQuit:
-      CloseGraph();
-      ExitProcess(0);
-  }
-}
-
-}  // namespace
-
-void RunProgram(Table& t) {
+void StartGame(Table& t) {
   StartGraphics();
   // The only seeding of the run; the title animation already draws from the generator.
   t.random = Random(ClockSeed());
   NewGame(t.state);
   ShowNewGame(t);
+}
+
+TurnResult PlayRound(Table& t) {
+  ++t.state.TurnNumber;  // unsigned 8-bit: 255 + 1 gives 0
+  for (TurnResult (*turn)(Table&) : {ComputerTurn, HumanTurn}) {
+    const TurnResult result = turn(t);
+    if (result != TurnResult::kGoesOn) return result;
+    t.watcher().OnBoard(t.state);
+  }
+  return TurnResult::kGoesOn;
+}
+
+void EndProgram(const Table& t, TurnResult how) {
+  if (how == TurnResult::kGameOver) EndGame(t);
+  CloseGraph();
+  ExitProcess(0);
+}
+
+void RunProgram(Table& t) {
+  StartGame(t);
   for (;;) {
-    ++t.state.TurnNumber;  // unsigned 8-bit: 255 + 1 gives 0
-    AfterTurn(t, ComputerTurn(t));
-    AfterTurn(t, HumanTurn(t));
+    const TurnResult result = PlayRound(t);
+    if (result != TurnResult::kGoesOn) EndProgram(t, result);
   }
 }
 
