@@ -10,6 +10,7 @@
 
 #include "alloc_count.h"
 #include "draw/draw.h"
+#include "draw/table.h"
 #include "host/headless/headless_backend.h"
 #include "host/scaler.h"
 #include "human/human.h"
@@ -17,6 +18,7 @@
 #include "platform/graph.h"
 #include "platform/system.h"
 #include "rules/game_state.h"
+#include "rules/random.h"
 #include "shell/shell.h"
 #include "sim.h"
 
@@ -30,12 +32,13 @@ class World {
     SetBackend(&backend_);
     ResetGraphics();
     ResetKeyboard();
-    Game = GameState{};
-    SetNewGameScreenFields();
+    SetUpScreen(table.screen);
   }
   ~World() { SetBackend(nullptr); }
   HeadlessBackend& backend() { return backend_; }
   Graphics& graphics() { return graphics_.graphics(); }
+
+  Table table;
 
  private:
   ScopedGraphics graphics_;
@@ -48,15 +51,16 @@ constexpr std::pair<int, int> kComputerPoints[] = {{2, 1}, {2, 3},  {2, 5},
                                                    {1, 9}, {1, 11}, {1, 12}};
 constexpr uint8_t kCounts[] = {5, 2, 3, 1, 3, 1};
 
-void SetUpMiddleGame() {
+void SetUpMiddleGame(Table& table) {
+  GameState& g = table.state;
   for (int i = 0; i < 6; ++i) {
     for (const auto& [points, player] :
          {std::pair{kHumanPoints, kHuman}, std::pair{kComputerPoints, kComputer}}) {
       const auto [row, col] = points[i];
-      Game.PointOwner[row][col] = player;
-      Game.PointCount[row][col] = kCounts[i];
-      Game.CurrentPlayer = player;
-      DrawStack(row, col, kCounts[i]);
+      g.PointOwner[row][col] = player;
+      g.PointCount[row][col] = kCounts[i];
+      g.CurrentPlayer = player;
+      DrawStack(g, table.screen, row, col, kCounts[i]);
     }
   }
 }
@@ -78,10 +82,10 @@ void ReportAllocations(benchmark::State& state, long before) {
 
 void BM_DrawBoard(benchmark::State& state) {
   World world;
-  DrawBoard();
+  DrawBoard(world.table.screen);
   const long before = HeapAllocations();
   for (auto _ : state) {
-    DrawBoard();
+    DrawBoard(world.table.screen);
     benchmark::DoNotOptimize(TheScreen().pixels.data());
   }
   ReportAllocations(state, before);
@@ -92,8 +96,9 @@ BENCHMARK(BM_DrawBoard);
 // flood fill of the checker under it and the centre line; each draw the checkers one by one.
 void BM_Stacks30(benchmark::State& state) {
   World world;
-  DrawBoard();
-  SetUpMiddleGame();
+  GameState& g = world.table.state;
+  DrawBoard(world.table.screen);
+  SetUpMiddleGame(world.table);
   std::vector<std::pair<int, int>> points;
   for (int i = 0; i < 6; ++i) {
     points.push_back(kHumanPoints[i]);
@@ -102,9 +107,9 @@ void BM_Stacks30(benchmark::State& state) {
   auto round = [&] {
     for (int k = 0; k < 30; ++k) {
       const auto [row, col] = points[k % points.size()];
-      Game.CurrentPlayer = Game.PointOwner[row][col];
-      EraseStack(row, col);
-      DrawStack(row, col, Game.PointCount[row][col]);
+      g.CurrentPlayer = g.PointOwner[row][col];
+      EraseStack(g, world.table.screen, row, col);
+      DrawStack(g, world.table.screen, row, col, g.PointCount[row][col]);
     }
   };
   round();
@@ -122,8 +127,8 @@ BENCHMARK(BM_Stacks30);
 // put back.
 void BM_HelpWindow(benchmark::State& state) {
   World world;
-  DrawBoard();
-  SetUpMiddleGame();
+  DrawBoard(world.table.screen);
+  SetUpMiddleGame(world.table);
   world.backend().key_source = [](bool) { return std::optional<KeyCode>(' '); };
   ShowHelp();
   const long before = HeapAllocations();
@@ -144,16 +149,16 @@ void BM_ScaleTitleWord(benchmark::State& state) {
   Scaler scaler;
   scaler.Resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   scaler.Scale(TheScreen());
-  RandSeed(1);
+  Random random(1);
   constexpr auto kWord = Cp866("Zemmat");
   int64_t pixels = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    const int direction = static_cast<int>(Random(2));
-    SetColor(static_cast<int>(Random(16)));
-    SetTextStyle(kDefaultFont, direction, static_cast<int>(Random(10)) + 1);
-    OutTextXY(static_cast<int>(Random(580)), static_cast<int>(Random(direction ? 175 : 349)),
-              kWord.view());
+    const int direction = static_cast<int>(random.Below(2));
+    SetColor(static_cast<int>(random.Below(16)));
+    SetTextStyle(kDefaultFont, direction, static_cast<int>(random.Below(10)) + 1);
+    OutTextXY(static_cast<int>(random.Below(580)),
+              static_cast<int>(random.Below(direction ? 175 : 349)), kWord.view());
     state.ResumeTiming();
     const Damage d = scaler.Scale(TheScreen());
     pixels += int64_t{d.w} * d.h;
