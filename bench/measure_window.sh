@@ -131,6 +131,8 @@ temp_dir check_out
 check_ready() { grep -qs '^ready$' "$check_out/stdout"; }
 echo "the check program's waits on their own:"
 for mode in delay poll; do
+  # The default driver is what a user gets, with nothing forced; the dummy one gives the same
+  # figures without any machine's sound set-up in them, as the game's figures above.
   for driver in dummy default; do
     audio=${driver#default}
     env -u SDL_AUDIODRIVER ${audio:+SDL_AUDIODRIVER=$audio} "$check" "$mode" \

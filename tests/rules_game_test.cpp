@@ -92,6 +92,17 @@ class Match {
     PlayComputerDice(g_, true, hooks);
   }
 
+  // Space on (row, col) with the current die: the check, then the larger-die judge. True when
+  // the move is accepted, its registers set in `g`.
+  static bool JudgeAsSpace(GameState& g, uint8_t row, uint8_t col) {
+    g.FromRow = row;
+    g.FromCol = col;
+    g.BearingOff = false;
+    CheckMove(g);
+    if (!g.MoveIsLegal || g.BearingOff) AllowLargerDieBearOff(g);
+    return g.MoveIsLegal;
+  }
+
   // The sources Space would accept with the current die: the check, then the larger-die judge,
   // on the points the cursor can reach, the human's own.
   std::vector<std::pair<uint8_t, uint8_t>> Accepted() const {
@@ -100,12 +111,7 @@ class Match {
       for (uint8_t col = 1; col <= kColumns; ++col) {
         if (g_.PointOwner[row][col] != kHuman) continue;
         GameState trial = g_;
-        trial.FromRow = row;
-        trial.FromCol = col;
-        trial.BearingOff = false;
-        CheckMove(trial);
-        if (!trial.MoveIsLegal || trial.BearingOff) AllowLargerDieBearOff(trial);
-        if (trial.MoveIsLegal) sources.emplace_back(row, col);
+        if (JudgeAsSpace(trial, row, col)) sources.emplace_back(row, col);
       }
     }
     return sources;
@@ -127,11 +133,7 @@ class Match {
       }
       if (sources.empty()) break;
       const auto [row, col] = sources[picks_.Below(static_cast<uint32_t>(sources.size()))];
-      g_.FromRow = row;
-      g_.FromCol = col;
-      g_.BearingOff = false;
-      CheckMove(g_);
-      if (!g_.MoveIsLegal || g_.BearingOff) AllowLargerDieBearOff(g_);
+      JudgeAsSpace(g_, row, col);
       if (!Execute(g_)) return;
     }
     trace_ += "| ";

@@ -529,26 +529,18 @@ std::optional<double> ExpectedTwoAhead(const Candidate& c, long limit, engine::C
   return sum / 36.0;
 }
 
-// Sets `g` up for `player`'s turn with the roll (die1, die2): dice, moves, head open.
+// Sets `g` up for `player`'s turn with the roll (die1, die2) as drawn, rolled as the rules roll
+// it (the computer's crowded head adjusts it), the head open.
 void SetRoll(GameState& g, uint8_t player, uint8_t die1, uint8_t die2) {
   g.CurrentPlayer = player;
   g.Opponent = 3 - player;
   g.HeadMoveAllowed = true;
-  g.Dice[1] = die1;
-  g.Dice[2] = die2;
-  g.IsDouble = die1 == die2;
-  g.MovesThisTurn = g.IsDouble ? 4 : 2;
-  if (g.IsDouble) g.Dice[3] = g.Dice[4] = die1;
+  RollDice(g, die1, die2);
 }
 
 }  // namespace
 
 void StartComputerTurn(GameState& g, uint8_t die1, uint8_t die2) {
-  // The roll as RollDice adjusts it while the computer's head is crowded.
-  if (g.PointCount[kComputer][1] >= kCrowdedHead) {
-    die1 = MinByte(die1, die2);
-    die2 = MaxByte(die1, die2);
-  }
   SetRoll(g, kComputer, die1, die2);
   SetRoundWeights(g);
 }

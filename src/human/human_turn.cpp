@@ -21,7 +21,8 @@ constexpr uint8_t kEsc = 27;
 constexpr uint8_t kTab = 9;
 constexpr uint8_t kSpace = 32;
 
-void ExchangeDice(Table& t, SwapBy by) {
+// The dice exchanged, shown in their new order, and the exchange reported.
+void ShowExchange(Table& t, SwapBy by) {
   ExchangeDice(t.state);
   ShowDice(t.state);
   t.watcher().OnSwap(t.state, by);
@@ -140,7 +141,7 @@ KeyOutcome KeyLoop(Table& t, uint8_t& last_row, uint8_t& last_col) {
       case kTab:
         if (g.MoveIndex == 1) {
           RisingJingle();
-          ExchangeDice(t, SwapBy::kTab);
+          ShowExchange(t, SwapBy::kTab);
         }
         break;
       case kSpace:
@@ -179,7 +180,7 @@ TurnResult HumanTurn(Table& t) {
       // kept on purpose: the exchanged die is not checked; Space answers with a jingle if it
       // has no move either.
       RisingJingle();
-      ExchangeDice(t, SwapBy::kAuto);
+      ShowExchange(t, SwapBy::kAuto);
       g.DieValue = g.Dice[1];
     }
     if (g.MoveIndex > 1) {

@@ -132,25 +132,23 @@ export function installVirtualTime() {
   const calls = [];
   const away = [];  // {how, from, to}: audio clock times
   let plan = null;  // {how, after, ms, first}
+  // Hides or freezes the page (away true), or shows or resumes it, with the event a browser sends.
+  const setAway = (how, isAway) => {
+    if (how === 'hide') {
+      hidden = isAway;
+      document.dispatchEvent(new Event('visibilitychange'));
+    } else {
+      frozen = isAway;
+      document.dispatchEvent(new Event(isAway ? 'freeze' : 'resume'));
+    }
+  };
   const goAway = (how, ms) => {
     const stretch = {how, from: audioNow(), to: null};
     away.push(stretch);
-    if (how === 'hide') {
-      hidden = true;
-      document.dispatchEvent(new Event('visibilitychange'));
-    } else {
-      frozen = true;
-      document.dispatchEvent(new Event('freeze'));
-    }
+    setAway(how, true);
     at(v + ms, () => {
       audioNow();
-      if (how === 'hide') {
-        hidden = false;
-        document.dispatchEvent(new Event('visibilitychange'));
-      } else {
-        frozen = false;
-        document.dispatchEvent(new Event('resume'));
-      }
+      setAway(how, false);
       stretch.to = audioNow();
     }, true);
   };
