@@ -1,4 +1,5 @@
 #include <bit>
+#include <cstdint>
 #include <vector>
 
 #include "ai/computer_dice.h"
@@ -6,6 +7,7 @@
 #include "draw/draw.h"
 #include "draw/table.h"
 #include "human/human.h"
+#include "platform/graph.h"
 #include "platform/keys.h"
 #include "platform/system.h"
 #include "rules/game_state.h"
@@ -20,6 +22,26 @@ namespace {
 constexpr uint8_t kEsc = 27;
 constexpr uint8_t kTab = 9;
 constexpr uint8_t kSpace = 32;
+// Backspace, and Ctrl+Z as a PC keyboard gives it: the turn's latest move taken back.
+constexpr uint8_t kBackspace = 8;
+constexpr uint8_t kCtrlZ = 26;
+
+// Everything a move of the human's turn changes, as it was at the key wait before it.
+struct BeforeMove {
+  GameState state;
+  uint8_t stack_height;
+  uint16_t last_checker_x;
+  uint8_t last_row;
+  uint8_t last_col;
+  SavedScreen picture;
+};
+
+// The turn's progress: where the previous move went, and what each move so far changed.
+struct TurnSoFar {
+  uint8_t last_row = 0;  // destination of the turn's previous move
+  uint8_t last_col = 0;
+  std::vector<BeforeMove> moves;
+};
 
 // The dice exchanged, shown in their new order, and the exchange reported.
 void ShowExchange(Table& t, SwapBy by) {
@@ -35,21 +57,25 @@ bool AnyLegalMove(GameState& g) {
   return ForEachOwnPoint(g, owners, [&] { return CheckAndCountMove(g, owners); });
 }
 
-enum class KeyOutcome { kAgain, kMoved, kEndTurn, kGameOver, kQuit };
+enum class KeyOutcome { kAgain, kMoved, kEndTurn, kGameOver, kQuit, kUndone };
 
 // Space: judges the point under the cursor; an accepted move is drawn and carried out.
-KeyOutcome TryMove(Table& t, uint8_t& last_row, uint8_t& last_col) {
+KeyOutcome TryMove(Table& t, TurnSoFar& turn) {
   GameState& g = t.state;
+  const GameState before = g;
   CheckAndCountMove(g);
   if ((!g.MoveIsLegal || g.BearingOff) && AllowLargerDieBearOff(g)) Beep(900);
   if (!g.MoveIsLegal) {
     RisingJingle();
     return KeyOutcome::kAgain;
   }
+  // The judging drew nothing: the screen is still the one of the key wait.
+  turn.moves.push_back({before, t.screen.StackHeight, t.screen.LastCheckerX, turn.last_row,
+                        turn.last_col, SavedScreen()});
   ClearCursorStrips(t.screen);
   DrawMove(g, t.screen);
-  last_row = g.ToRow;
-  last_col = g.ToCol;
+  turn.last_row = g.ToRow;
+  turn.last_col = g.ToCol;
   t.watcher().OnMove(g);
   return ExecuteMove(g) ? KeyOutcome::kMoved : KeyOutcome::kGameOver;
 }
@@ -125,8 +151,28 @@ KeyOutcome ExtendedKey(Table& t, uint8_t code) {
   return KeyOutcome::kAgain;
 }
 
-// Reads keys until a move is accepted, F9 ends the turn, the game ends or Esc quits.
-KeyOutcome KeyLoop(Table& t, uint8_t& last_row, uint8_t& last_col) {
+// Backspace: the record, the screen and the turn's progress back as they were before the turn's
+// latest move. The turn's first key wait is as far back as it goes.
+KeyOutcome TakeBack(Table& t, TurnSoFar& turn) {
+  if (turn.moves.empty()) {
+    RisingJingle();
+    return KeyOutcome::kAgain;
+  }
+  const BeforeMove& before = turn.moves.back();
+  t.state = before.state;
+  t.screen.StackHeight = before.stack_height;
+  t.screen.LastCheckerX = before.last_checker_x;
+  turn.last_row = before.last_row;
+  turn.last_col = before.last_col;
+  before.picture.Restore();
+  turn.moves.pop_back();
+  t.watcher().OnUndo(t.state);
+  return KeyOutcome::kUndone;
+}
+
+// Reads keys until a move is accepted or taken back, F9 ends the turn, the game ends or Esc
+// quits.
+KeyOutcome KeyLoop(Table& t, TurnSoFar& turn) {
   GameState& g = t.state;
   const PointerReader taps = [&g](KeyCode pointer) { return TapKeys(g, pointer); };
   for (;;) {
@@ -145,7 +191,11 @@ KeyOutcome KeyLoop(Table& t, uint8_t& last_row, uint8_t& last_col) {
         }
         break;
       case kSpace:
-        outcome = TryMove(t, last_row, last_col);
+        outcome = TryMove(t, turn);
+        break;
+      case kBackspace:
+      case kCtrlZ:
+        outcome = TakeBack(t, turn);
         break;
       case 0:
         outcome = ExtendedKey(t, ReadKey());
@@ -166,8 +216,7 @@ TurnResult HumanTurn(Table& t) {
   ThrowDice(t);
   g.HeadMoveAllowed = true;
   const uint8_t moves = g.MovesThisTurn;
-  uint8_t last_row = 0;  // destination of the turn's previous move
-  uint8_t last_col = 0;
+  TurnSoFar turn;
   for (g.MoveIndex = 1; g.MoveIndex <= moves; ++g.MoveIndex) {
     g.BearingOff = false;
     g.DieValue = g.Dice[g.MoveIndex];
@@ -184,11 +233,14 @@ TurnResult HumanTurn(Table& t) {
       g.DieValue = g.Dice[1];
     }
     if (g.MoveIndex > 1) {
-      g.ToRow = last_row;
-      g.ToCol = last_col;
+      g.ToRow = turn.last_row;
+      g.ToCol = turn.last_col;
     }
     MoveCursor(t, g.CanBearOff[kHuman] || g.MoveIndex == 1 ? "H" : "O");
-    switch (KeyLoop(t, last_row, last_col)) {
+    KeyOutcome outcome = KeyLoop(t, turn);
+    // A move taken back returns to the key wait before it, MoveIndex included.
+    while (outcome == KeyOutcome::kUndone) outcome = KeyLoop(t, turn);
+    switch (outcome) {
       case KeyOutcome::kEndTurn:
         t.watcher().OnTurnEnd(g, TurnEnd::kF9);
         return TurnResult::kGoesOn;

@@ -333,6 +333,25 @@ class KeptScreen {
   bool failed_ = false;  // a drawing that left pixels alone is drawn every time
 };
 
+// The whole screen and the drawing style as they stand, to put back exactly later (a move
+// taken back). After a restore every watched area counts as drawn over whole, since what the
+// restored picture holds there is not known.
+class SavedScreen {
+ public:
+  SavedScreen();  // the installed graphics' screen and style, now
+  ~SavedScreen();
+  SavedScreen(SavedScreen&&) noexcept;
+  SavedScreen& operator=(SavedScreen&&) noexcept;
+
+  // Puts the picture and the style back on the installed graphics; the picture counts as
+  // changed, so the next wait shows it.
+  void Restore() const;
+
+ private:
+  std::unique_ptr<Screen> pixels_;
+  graph_detail::GraphState state_;
+};
+
 // Clears the screen to black and puts colour, fill and text style back to their defaults.
 // InitGraph does this; tests call it to start from a fresh screen.
 void ResetGraphics();

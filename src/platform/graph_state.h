@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -75,6 +76,13 @@ struct Context {
   Backend* backend = nullptr;
   uint64_t presented_version = ~uint64_t{0};
   std::deque<uint8_t> pending;
+  // Characters handed in to be read before any of the backend's, and while they last the
+  // program runs through without waiting, sounding or showing (ReplayKeys). The tone it would
+  // have left sounding starts when the last of them has been read.
+  std::deque<uint8_t> replay;
+  bool replaying = false;
+  uint32_t replay_tone = 0;
+  std::function<void(uint8_t)> key_listener;
 };
 
 // Named byte counts, as Graphics::Footprint gives them.

@@ -30,6 +30,7 @@ Backend& TheBackend() {
 
 bool PresentIfChanged() {
   graph_detail::Context& c = Ctx();
+  if (c.replaying) return false;
   const Screen& screen = c.screen;
   if (screen.version == c.presented_version) return false;
   c.presented_version = screen.version;
@@ -37,29 +38,57 @@ bool PresentIfChanged() {
   return true;
 }
 
-void Sound(uint32_t hz) { TheBackend().Speaker(hz); }
-void NoSound() { TheBackend().Speaker(0); }
+void Sound(uint32_t hz) {
+  graph_detail::Context& c = Ctx();
+  if (c.replaying) {
+    c.replay_tone = hz;
+    return;
+  }
+  TheBackend().Speaker(hz);
+}
+void NoSound() { Sound(0); }
 
 void Delay(uint32_t ms) {
+  if (Ctx().replaying) return;
   const bool presented = PresentIfChanged();
   TheBackend().SleepMs(ms, presented);
 }
 
 bool KeyPressed() {
-  if (!Ctx().pending.empty()) return true;
+  const graph_detail::Context& c = Ctx();
+  if (!c.pending.empty() || !c.replay.empty()) return true;
   PresentIfChanged();
   return TheBackend().KeyWaiting();
 }
 
 uint8_t ReadKey() { return ReadKey(PointerReader()); }
 
+namespace {
+
+uint8_t Heard(uint8_t key) {
+  if (const auto& listener = Ctx().key_listener) listener(key);
+  return key;
+}
+
+}  // namespace
+
 uint8_t ReadKey(const PointerReader& reader) {
-  std::deque<uint8_t>& pending = Ctx().pending;
+  graph_detail::Context& c = Ctx();
+  std::deque<uint8_t>& pending = c.pending;
   for (;;) {
+    if (!c.replay.empty()) {
+      const uint8_t key = c.replay.front();
+      c.replay.pop_front();
+      return key;
+    }
+    if (c.replaying) {
+      c.replaying = false;
+      if (c.replay_tone != 0) TheBackend().Speaker(c.replay_tone);
+    }
     if (!pending.empty()) {
-      const uint8_t c = pending.front();
+      const uint8_t key = pending.front();
       pending.pop_front();
-      return c;
+      return Heard(key);
     }
     PresentIfChanged();
     const KeyCode key = TheBackend().ReadKey();
@@ -69,14 +98,33 @@ uint8_t ReadKey(const PointerReader& reader) {
       pending.insert(pending.end(), keys.begin(), keys.end());
     } else if (key & kExtendedKey) {
       pending.push_back(static_cast<uint8_t>(key & 0xFF));
-      return 0;
+      return Heard(0);
     } else {
-      return static_cast<uint8_t>(key);
+      return Heard(static_cast<uint8_t>(key));
     }
   }
 }
 
-void ResetKeyboard() { Ctx().pending.clear(); }
+void ResetKeyboard() {
+  graph_detail::Context& c = Ctx();
+  c.pending.clear();
+  c.replay.clear();
+  c.replaying = false;
+  c.replay_tone = 0;
+}
+
+void ReplayKeys(const std::vector<uint8_t>& keys) {
+  graph_detail::Context& c = Ctx();
+  c.replay.insert(c.replay.end(), keys.begin(), keys.end());
+  c.replaying = !c.replay.empty();
+  c.replay_tone = 0;
+}
+
+bool Replaying() { return Ctx().replaying; }
+
+void SetKeyListener(std::function<void(uint8_t)> listener) {
+  Ctx().key_listener = std::move(listener);
+}
 
 uint64_t ClockSeed() { return TheBackend().ClockSeed(); }
 

@@ -46,4 +46,15 @@ bool PresentIfChanged();
 // Forgets a half-read extended key or pointer press (a fresh run in the same process).
 void ResetKeyboard();
 
+// Characters for ReadKey to return before any key of the backend's, as if typed ahead, to
+// bring a game back to where it was left. Until the last of them has been read the program
+// runs through without waiting, sounding or showing anything; the key read after them shows
+// the screen reached and starts the tone that would be sounding.
+void ReplayKeys(const std::vector<uint8_t>& keys);
+// True while characters handed to ReplayKeys remain to be read.
+bool Replaying();
+// Called with every character ReadKey returns, before the program acts on it, except those
+// handed to ReplayKeys; an empty function stops the calls.
+void SetKeyListener(std::function<void(uint8_t)> listener);
+
 }  // namespace zm

@@ -27,6 +27,8 @@ class GameObserver {
   // A move is about to be carried out (registers set, board not yet changed).
   virtual void OnMove(const GameState& /*g*/) {}
   virtual void OnTurnEnd(const GameState& /*g*/, TurnEnd /*reason*/) {}
+  // The turn's latest move was taken back: the record is again as it was before that move.
+  virtual void OnUndo(const GameState& /*g*/) {}
   // A turn returned to the main loop.
   virtual void OnBoard(const GameState& /*g*/) {}
   // The game is over; the verdict text in code page 866.

@@ -121,10 +121,12 @@ std::optional<KeyCode> EnginePlayer::NextKey(bool blocking) {
 }
 
 std::optional<KeyCode> MonkeyPlayer::NextKey(bool /*blocking*/) {
+  // 'b' stands where Backspace stood while the game ignored it: since Backspace takes a move
+  // back, a monkey that pressed it would play other games, and its signature would change.
   static constexpr KeyCode kKeys[] = {
       ' ',     ' ',     ' ',     '\t',    '\r',    'a',     'x',     '1',     '5',
       Ext(59), Ext(60), Ext(63), Ext(67), Ext(68), Ext(71), Ext(72), Ext(73), Ext(75),
-      Ext(76), Ext(77), Ext(79), Ext(80), Ext(81), Ext(82), Ext(83), Ext(32), 8,
+      Ext(76), Ext(77), Ext(79), Ext(80), Ext(81), Ext(82), Ext(83), Ext(32), 'b',
       Ext(72), Ext(80), Ext(75), Ext(77), ' ',     ' ',     ' ',     Ext(67), Ext(71)};
   return kKeys[rng_.Below(sizeof kKeys / sizeof kKeys[0])];
 }

@@ -134,6 +134,17 @@ void GameWatcher::OnTurnEnd(const GameState& g, TurnEnd reason) {
           << "\"}\n";
 }
 
+// The board went back a move: Remaining may grow again and a flag be cleared, so what the
+// checks saw before is forgotten.
+void GameWatcher::OnUndo(const GameState& g) {
+  have_last_ = false;
+  Check();
+  CheckPlayers();
+  if (!trace_) return;
+  *trace_ << Head("undo") << ",\"player\":" << int(g.CurrentPlayer)
+          << ",\"index\":" << int(g.MoveIndex) << "}\n";
+}
+
 void GameWatcher::OnBoard(const GameState& g) {
   Check();
   if (trace_) {

@@ -33,6 +33,7 @@ class GameWatcher : public GameObserver {
   void OnSwap(const GameState& g, SwapBy by) override;
   void OnMove(const GameState& g) override;
   void OnTurnEnd(const GameState& g, TurnEnd reason) override;
+  void OnUndo(const GameState& g) override;
   void OnBoard(const GameState& g) override;
   void OnGameEnd(const GameState& g, std::string_view verdict) override;
 
