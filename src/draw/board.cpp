@@ -69,6 +69,10 @@ void SetUpScreen(ScreenRecord& screen) {
 void ShowNewGame(Table& t) {
   SetUpScreen(t.screen);
   ShowTitle(t.screen, t.random);
+  ShowOpening(t);
+}
+
+void ShowOpening(Table& t) {
   // The empty board and the two heads look the same in every game: drawn once, copied after.
   static KeptScreen opening;
   opening.Draw([&t] {

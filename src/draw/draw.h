@@ -37,6 +37,9 @@ void ShowTitle(const ScreenRecord& screen, Random& random);
 // A new game's screens: the title, then the empty board and the two heads. Sets the screen's
 // record first.
 void ShowNewGame(Table& t);
+// The empty board and the two heads alone, over whatever the screen showed: a game brought
+// back after its title.
+void ShowOpening(Table& t);
 
 // The sound cues, each a blocking run of tones.
 void RisingJingle();  // 500, 750, 1000 Hz

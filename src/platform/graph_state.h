@@ -82,6 +82,7 @@ struct Context {
   std::deque<uint8_t> replay;
   bool replaying = false;
   uint32_t replay_tone = 0;
+  std::function<void()> replay_at_last;
   std::function<void(uint8_t)> key_listener;
 };
 

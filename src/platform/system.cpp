@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <deque>
+#include <utility>
 
 #include "platform/backend.h"
 #include "platform/graph_state.h"
@@ -79,6 +80,7 @@ uint8_t ReadKey(const PointerReader& reader) {
     if (!c.replay.empty()) {
       const uint8_t key = c.replay.front();
       c.replay.pop_front();
+      if (c.replay.empty() && c.replay_at_last) std::exchange(c.replay_at_last, nullptr)();
       return key;
     }
     if (c.replaying) {
@@ -111,13 +113,15 @@ void ResetKeyboard() {
   c.replay.clear();
   c.replaying = false;
   c.replay_tone = 0;
+  c.replay_at_last = nullptr;
 }
 
-void ReplayKeys(const std::vector<uint8_t>& keys) {
+void ReplayKeys(const std::vector<uint8_t>& keys, std::function<void()> at_last) {
   graph_detail::Context& c = Ctx();
   c.replay.insert(c.replay.end(), keys.begin(), keys.end());
   c.replaying = !c.replay.empty();
   c.replay_tone = 0;
+  c.replay_at_last = c.replaying ? std::move(at_last) : nullptr;
 }
 
 bool Replaying() { return Ctx().replaying; }

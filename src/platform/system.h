@@ -49,8 +49,9 @@ void ResetKeyboard();
 // Characters for ReadKey to return before any key of the backend's, as if typed ahead, to
 // bring a game back to where it was left. Until the last of them has been read the program
 // runs through without waiting, sounding or showing anything; the key read after them shows
-// the screen reached and starts the tone that would be sounding.
-void ReplayKeys(const std::vector<uint8_t>& keys);
+// the screen reached and starts the tone that would be sounding. `at_last` is called as the
+// last of them is read, before the program acts on it.
+void ReplayKeys(const std::vector<uint8_t>& keys, std::function<void()> at_last = {});
 // True while characters handed to ReplayKeys remain to be read.
 bool Replaying();
 // Called with every character ReadKey returns, before the program acts on it, except those

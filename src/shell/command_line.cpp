@@ -27,6 +27,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       cl.action = CommandLine::Action::kHelp;
     } else if (arg == "--version") {
       cl.action = CommandLine::Action::kVersion;
+    } else if (arg == "--stats") {
+      cl.action = CommandLine::Action::kStats;
+    } else if (arg == "--reset-stats") {
+      cl.action = CommandLine::Action::kResetStats;
+    } else if (arg == "--continue") {
+      cl.resume = true;
     } else if (arg == "--fullscreen") {
       cl.fullscreen = true;
     } else if (arg == "--mute") {
@@ -66,17 +72,22 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string Usage() {
-  return "Usage: zemmat [--fullscreen] [--mute] [--level original|strong] [--lang en|ru]\n"
-         "       zemmat --help | --version\n"
+  return "Usage: zemmat [--continue] [--fullscreen] [--mute] [--level original|strong]\n"
+         "              [--lang en|ru]\n"
+         "       zemmat --stats | --reset-stats | --help | --version\n"
          "Long backgammon against the computer.\n"
          "\n"
          "Options:\n"
+         "  --continue    continue the game left unfinished (its level and language with\n"
+         "                it); without one, a new game starts as usual\n"
          "  --fullscreen  start in full screen\n"
          "  --mute        start with the sound off\n"
          "  --level L     who you play: original, the game's own computer (the default),\n"
          "                or strong, a computer that looks a turn ahead; at strong, F2\n"
          "                shows where it would play your current die\n"
          "  --lang LANG   the game's texts in English (en) or in Russian (ru, the default)\n"
+         "  --stats       show the record of results of each level and exit\n"
+         "  --reset-stats clear the record of results and exit\n"
          "  --help        show this help and exit\n"
          "  --version     show the version and exit\n"
          "\n"
@@ -90,6 +101,7 @@ std::string Usage() {
          "  F2            at level strong: a hint, the cursor on the point the strong\n"
          "                player would move with the current die\n"
          "  F9            end your turn, forfeiting the dice left\n"
+         "  Backspace     take back your latest move of this turn (also Ctrl+Z)\n"
          "  Esc           quit\n"
          "  Alt+Enter     full screen on or off\n"
          "  Ctrl+M        sound on or off\n"
@@ -97,7 +109,10 @@ std::string Usage() {
          "Mouse:\n"
          "  click a point of yours  move its checker by the current die (as the cursor\n"
          "                          keys that reach it, then Space)\n"
-         "  click anywhere          end the title animation\n";
+         "  click anywhere          end the title animation\n"
+         "\n"
+         "The game in progress is kept after every key in $XDG_STATE_HOME/zemmat/\n"
+         "(~/.local/state/zemmat/ by default), with the record of results.\n";
 }
 
 std::string VersionText() { return "zemmat " ZEMMAT_VERSION "\n"; }

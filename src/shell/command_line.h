@@ -10,17 +10,19 @@
 namespace zm {
 
 struct CommandLine {
-  enum class Action { kPlay, kHelp, kVersion, kError };
+  enum class Action { kPlay, kHelp, kVersion, kStats, kResetStats, kError };
   Action action = Action::kPlay;
   bool fullscreen = false;  // start in full screen
   bool mute = false;        // start with the speaker silent
   bool strong = false;      // --level strong: the engine plays the computer, F2 hints
+  bool resume = false;      // --continue: bring back the game left unfinished
   // Only when asked: the environment's locale is not read, so a plain run is the original.
   Language language = Language::kRussian;
   std::string error;  // for kError: one line saying what was wrong
 };
 
-// Reads the arguments in order; --help and --version win over anything after them, the first
+// Reads the arguments in order; --help, --version, --stats and --reset-stats win over anything
+// after them, the first
 // unknown option or stray argument over anything after it.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 

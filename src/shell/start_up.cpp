@@ -11,6 +11,7 @@
 #include "rules/game_state.h"
 #include "rules/observer.h"
 #include "rules/rules.h"
+#include "shell/keep.h"
 #include "shell/shell.h"
 
 namespace zm {
@@ -30,12 +31,20 @@ void StartGraphics() {
 
 void StopGraphics() { CloseGraph(); }
 
-void StartGame(Table& t) {
-  StartGraphics();
+namespace {
+
+void NewGameOnScreen(Table& t) {
   // The only seeding of the run; the title animation already draws from the generator.
   t.random = Random(ClockSeed());
   NewGame(t.state);
   ShowNewGame(t);
+}
+
+}  // namespace
+
+void StartGame(Table& t) {
+  StartGraphics();
+  NewGameOnScreen(t);
 }
 
 TurnResult PlayRound(Table& t) {
@@ -54,11 +63,28 @@ void EndProgram(const Table& t, TurnResult how) {
   ExitProcess(0);
 }
 
-void RunProgram(Table& t) {
-  StartGame(t);
+void RunProgram(Table& t, const KeepOptions& keep) {
+  GameKeeper keeper(t, keep.storage);
+  StartGraphics();
+  bool resume = keep.resume;
   for (;;) {
-    const TurnResult result = PlayRound(t);
-    if (result != TurnResult::kGoesOn) EndProgram(t, result);
+    try {
+      if (!(resume && keeper.Resume())) NewGameOnScreen(t);
+      resume = false;
+      keeper.Begin();
+      for (;;) {
+        const TurnResult result = PlayRound(t);
+        if (result == TurnResult::kGoesOn) continue;
+        if (Replaying()) throw KeptGameBroken{"it ends before its last key"};
+        keeper.End(result);
+        EndProgram(t, result);
+      }
+    } catch (const KeptGameBroken& broken) {
+      // Nothing of the play back was shown: the new game starts on a fresh screen.
+      keeper.Broken(broken.why);
+      resume = false;
+      ResetGraphics();
+    }
   }
 }
 

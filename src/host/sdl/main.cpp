@@ -1,14 +1,40 @@
 #include <cstdio>
+#include <string>
 
 #include "draw/table.h"
 #include "host/sdl/sdl_backend.h"
+#include "platform/file_storage.h"
 #include "platform/graph.h"
 #include "platform/language.h"
 #include "shell/command_line.h"
+#include "shell/keep.h"
 #include "shell/shell.h"
+
+namespace {
+
+int ShowStats(zm::Storage& storage) {
+  const std::optional<zm::Record> record = zm::LoadRecord(storage);
+  if (!record) return 1;
+  std::fputs(zm::RecordReport(*record).c_str(), stdout);
+  return 0;
+}
+
+int ResetStats(zm::Storage& storage) {
+  std::string error;
+  if (!storage.Change(
+          "record", [](const auto&) { return std::optional<std::string>(); }, error)) {
+    storage.Tell("the record of results cannot be cleared: " + error);
+    return 1;
+  }
+  storage.Tell("the record of results is cleared");
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const zm::CommandLine cl = zm::ParseCommandLine(argc, argv);
+  zm::FileStorage storage(zm::FileStorage::DefaultFolder());
   switch (cl.action) {
     case zm::CommandLine::Action::kHelp:
       std::fputs(zm::Usage().c_str(), stdout);
@@ -16,6 +42,10 @@ int main(int argc, char** argv) {
     case zm::CommandLine::Action::kVersion:
       std::fputs(zm::VersionText().c_str(), stdout);
       return 0;
+    case zm::CommandLine::Action::kStats:
+      return ShowStats(storage);
+    case zm::CommandLine::Action::kResetStats:
+      return ResetStats(storage);
     case zm::CommandLine::Action::kError:
       // Before any window: a mistyped option must not start the game.
       std::fprintf(stderr, "zemmat: %s\n%s", cl.error.c_str(), zm::Usage().c_str());
@@ -32,5 +62,5 @@ int main(int argc, char** argv) {
   zm::SetBackend(&backend);
   zm::Table table;
   if (cl.strong) table.level = zm::Level::kStrong;
-  zm::RunProgram(table);
+  zm::RunProgram(table, {&storage, cl.resume});
 }
