@@ -19,10 +19,10 @@ run() {
 run --help
 [ "$code" = 0 ] || fail "--help: exit code $code"
 [ -z "$stderr" ] || fail "--help wrote to stderr: $stderr"
-[ "$(head -n 1 <<<"$stdout")" = "Usage: zemmat [--fullscreen] [--mute] [--level original|strong] [--lang en|ru]" ] ||
+[ "$(head -n 1 <<<"$stdout")" = "Usage: zemmat [--continue] [--fullscreen] [--mute] [--level original|strong]" ] ||
   fail "--help starts: $(head -n 1 <<<"$stdout")"
-for word in --fullscreen --mute --level --lang --help --version Space Tab F1 F2 F9 Esc \
-  Alt+Enter Ctrl+M; do
+for word in --continue --fullscreen --mute --level --lang --stats --reset-stats --help --version \
+  Space Tab F1 F2 F9 Backspace Ctrl+Z Esc Alt+Enter Ctrl+M; do
   grep -qF -- "$word" <<<"$stdout" || fail "--help does not mention $word"
 done
 usage=$stdout
@@ -66,5 +66,30 @@ for arg in "--$(printf 'x%.0s' $(seq 100000))" "$(printf 'ж%.0s' $(seq 50000))"
   iconv -f UTF-8 -t UTF-8 <<<"$first" >/dev/null 2>&1 || fail "a long argument is cut inside a character"
 done
 
-[ "$failures" = 0 ] && echo "--help, --version and wrong command lines behave, no window needed"
+# The record of results: shown, cleared, and a damaged one left as it is. Each run gets a state
+# folder of its own, as a user's would be.
+export XDG_STATE_HOME=$out/state
+run --stats
+[ "$code" = 0 ] || fail "--stats with no record: exit code $code"
+[ "$(sed -n 2p <<<"$stdout" | tr -s ' ')" = "original 0 0 0 0" ] || fail "--stats with no record: $stdout"
+mkdir -p "$XDG_STATE_HOME/zemmat"
+printf 'zemmat record 1\noriginal 5 3 2 4\nstrong 1 6 0 1\nend\n' >"$XDG_STATE_HOME/zemmat/record"
+run --stats
+[ "$(sed -n 2,3p <<<"$stdout" | tr -s ' ')" = $'original 5 3 2 4\nstrong 1 6 0 1' ] ||
+  fail "--stats printed: $stdout"
+run --reset-stats
+[ "$code" = 0 ] || fail "--reset-stats: exit code $code"
+[ "$stderr" = "zemmat: the record of results is cleared" ] || fail "--reset-stats said: $stderr"
+run --stats
+[ "$(sed -n 3p <<<"$stdout" | tr -s ' ')" = "strong 0 0 0 0" ] || fail "--stats after the reset: $stdout"
+printf 'zemmat record 1\noriginal 5 3 9 4\n' >"$XDG_STATE_HOME/zemmat/record"
+cp "$XDG_STATE_HOME/zemmat/record" "$out/damaged"
+run --stats
+[ "$code" = 1 ] || fail "--stats of a damaged record: exit code $code"
+[ "$stderr" = "zemmat: the record of results is not readable: it is cut short or damaged" ] ||
+  fail "--stats of a damaged record said: $stderr"
+cmp -s "$out/damaged" "$XDG_STATE_HOME/zemmat/record" || fail "--stats changed a damaged record"
+unset XDG_STATE_HOME
+
+[ "$failures" = 0 ] && echo "--help, --version, the record and wrong command lines behave, no window needed"
 exit "$failures"
