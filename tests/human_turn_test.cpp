@@ -292,6 +292,42 @@ TEST_F(HumanTurnTest, EscInTheHelpWindowOnlyClosesIt) {
   EXPECT_EQ(game.moves, (std::vector<std::string>{"1,1>1,4", "1,4>1,9"}));
 }
 
+// Backspace takes back the turn's latest move, one at a time, to the turn's first key wait:
+// each time the screen, the board and the head rule are as they were at the key wait before
+// that move. A double's fourth move ends the turn, so three are the most to take back.
+TEST_F(HumanTurnTest, BackspaceTakesBackEachMoveToTheScreenBeforeIt) {
+  constexpr KeyCode kBack = 8, kCtrlZ = 26;
+  const KeyCode right = Ext(scan::kRight), f9 = Ext(scan::kF9);
+  Position("14h h . . . . . . . . . .", "15c . . . . . . . . . . .");
+  const std::string start = BoardText(Game);
+  game.rolls = {{2, 2}};
+  Keys({kSpace, kBack, kSpace, kBack,                 // 0-3: from the head, twice
+        right, kSpace, kSpace, kCtrlZ, kCtrlZ,        // 4-8: two moves, both taken back
+        kSpace, kSpace, kSpace, kBack, kBack, kBack,  // 9-14: three moves, all taken back
+        kBack, f9});                                  // 15-16: nothing left to take back
+  HumanTurn(table);
+
+  ASSERT_EQ(seen.size(), 17u);
+  // (a key, the key whose screen it must see again)
+  const std::pair<int, int> same[] = {{2, 0},   {4, 2},   {8, 6},  {9, 5},
+                                      {13, 11}, {14, 10}, {15, 9}, {16, 15}};
+  for (const auto& [after, before] : same) {
+    EXPECT_TRUE(SamePicture(seen[before], seen[after])) << "key " << after << " vs " << before;
+  }
+  EXPECT_FALSE(SamePicture(seen[0], seen[1]));  // the move itself was drawn
+  EXPECT_EQ(BoardText(Game), start);
+  // The head's one checker a turn was allowed again once its move was taken back.
+  EXPECT_EQ(game.moves, (std::vector<std::string>{"1,1>1,3", "1,1>1,3", "1,2>1,4", "1,4>1,6",
+                                                  "1,2>1,4", "1,4>1,6", "1,6>1,8"}));
+  // Only the take-back with nothing left is refused.
+  const std::vector<uint32_t> sounds = Sounds();
+  ASSERT_GE(sounds.size(), 3u);
+  EXPECT_EQ(std::vector<uint32_t>(sounds.end() - 3, sounds.end()), kRising);
+  EXPECT_EQ(heard[15], heard[16] - 3);
+  ASSERT_EQ(game.ends.size(), 1u);
+  EXPECT_EQ(game.ends[0], TurnEnd::kF9);
+}
+
 TEST_F(HumanTurnTest, EscEndsTheProgramWithExitCode0) {
   game.rolls = {{1, 2}, {3, 5}};
   // Two keys end the title animation; the computer moves first, then Esc at the human's turn.

@@ -14,10 +14,10 @@ namespace {
 
 TEST(KeyNames, EveryNameAndNoLookAlike) {
   const std::pair<const char*, KeyCode> cases[] = {
-      {"esc", 27},   {"tab", 9},      {"space", 32},   {"enter", 13},
-      {"f1", 0x13B}, {"f10", 0x144},  {"left", 0x14B}, {"right", 0x14D},
-      {"up", 0x148}, {"down", 0x150}, {"home", 0x147}, {"end", 0x14F},
-      {"7", '7'},    {"x", 'x'},      {"!", '!'},      {"~", '~'}};
+      {"esc", 27},     {"tab", 9},      {"space", 32},   {"enter", 13},    {"backspace", 8},
+      {"f1", 0x13B},   {"f10", 0x144},  {"left", 0x14B}, {"right", 0x14D}, {"up", 0x148},
+      {"down", 0x150}, {"home", 0x147}, {"end", 0x14F},  {"7", '7'},       {"x", 'x'},
+      {"!", '!'},      {"~", '~'}};
   for (const auto& [name, key] : cases) EXPECT_EQ(ParseKeyName(name), key) << name;
   for (const char* bad : {"f11", "f0", "f01", "f+1", "F1", "Esc", "ctrl", "", "ab", " ", "\x7f"})
     EXPECT_FALSE(ParseKeyName(bad)) << "'" << bad << "'";

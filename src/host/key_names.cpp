@@ -25,6 +25,7 @@ std::optional<KeyCode> ParseKeyName(std::string_view name) {
       {"tab", 9},
       {"space", 32},
       {"enter", 13},
+      {"backspace", 8},
       {"left", kExtendedKey | scan::kLeft},
       {"right", kExtendedKey | scan::kRight},
       {"up", kExtendedKey | scan::kUp},

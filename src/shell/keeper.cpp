@@ -88,7 +88,9 @@ void GameKeeper::Begin() {
 void GameKeeper::OnKey(uint8_t key) {
   game_.keys.push_back(key);
   game_.check = GameCheck(t_.state);
-  Keep();
+  // The first half of an extended key: its scan code is read at once, with no wait between,
+  // and a game kept between the two would come back waiting for half a key.
+  if (key != 0) Keep();
 }
 
 void GameKeeper::Keep() {
