@@ -45,11 +45,13 @@ orig_tarball() {
   local tarball=$1/${name}_$upstream.orig.tar.gz
   [ -e "$tarball" ] && return 0
   mkdir -p "$1"
+  trap 'rm -f "$tarball.tmp"' EXIT
   source_files | grep -zv '^debian/' |
-    tar -C "$src" --create --null --files-from=- --no-recursion --sort=name --format=gnu \
-      --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner --mode='u=rwX,go=rX' \
-      --transform="s|^|$name-$upstream/|" | gzip -9n >"$tarball.tmp"
+    tar -C "$src" --create --no-recursion --sort=name --format=gnu --mtime="@$SOURCE_DATE_EPOCH" \
+      --owner=0 --group=0 --numeric-owner --mode='u=rwX,go=rX' \
+      --transform="s|^|$name-$upstream/|" --null --files-from=- | gzip -9n >"$tarball.tmp"
   mv "$tarball.tmp" "$tarball"
+  trap - EXIT
 }
 
 if [ -n "$orig_only" ]; then
