@@ -11,6 +11,8 @@
 set -euo pipefail
 usage="usage: build-deb.sh OUT_DIR [JOBS] | build-deb.sh --orig DIR"
 src=$(cd "$(dirname "$0")/.." && pwd)
+# The folders tar makes go into the source package with the modes the umask gives them.
+umask 022
 
 orig_only=
 if [ "${1:-}" = --orig ]; then
@@ -67,7 +69,10 @@ out=$(cd "$out" && pwd)
 orig_tarball "$out"
 tree=$out/$name-$upstream
 tar -C "$out" -xzf "$out/${name}_$upstream.orig.tar.gz"
-source_files | grep -z '^debian/' | tar -C "$src" --create --null --files-from=- | tar -C "$tree" -x
+# debian/ goes into the source package as it is copied here, times and modes included.
+source_files | grep -z '^debian/' |
+  tar -C "$src" --create --no-recursion --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 \
+    --numeric-owner --mode='u=rwX,go=rX' --null --files-from=- | tar -C "$tree" -x
 export DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:+$DEB_BUILD_OPTIONS }parallel=$jobs"
 (cd "$tree" && dpkg-buildpackage -us -uc)
 rm -rf "$tree"
