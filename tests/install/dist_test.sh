@@ -20,7 +20,8 @@ grep -q '^desktop-file-validate .*/applications/'"$app"'\.desktop$' "$src/dist/z
   fail "the spec's %check does not validate the desktop entry and the metainfo"
 
 manifest=$src/dist/$app.yml
-out=$(flatpak-builder --show-manifest "$manifest" 2>&1) || fail "flatpak-builder: $out"
+# flatpak-builder makes its state folder where it runs.
+out=$(cd "$tmp" && flatpak-builder --show-manifest "$manifest" 2>&1) || fail "flatpak-builder: $out"
 grep -q "\"id\" : \"$app\"" <<<"$out" || fail "the Flatpak manifest's app ID: $out"
 grep -q '"runtime" : "org.freedesktop.Platform"' <<<"$out" || fail "the Flatpak's runtime: $out"
 
