@@ -1,9 +1,11 @@
 # make play       install what is missing, build a Release build of the game alone, start it
 # make install    that build, installed under PREFIX (/usr/local), staged under DESTDIR if set;
-#                 build/installed.txt lists what it put where
+#                 build/installed.txt lists what it put where. It overwrites no file it did
+#                 not install itself (a package's, or one already there) unless FORCE=1
 # make uninstall  remove what make install installed, and the folders it created
-# make deb        the game's Debian package, built as Debian builds its own:
-#                 build/deb/zemmat_VERSION_ARCH.deb
+# make deb        the game's Debian source and binary packages, built by dpkg-buildpackage
+#                 from debian/ (its tests included), all in build/deb/:
+#                 zemmat_VERSION-REVISION_ARCH.deb, the same bytes from any clone
 # make test       install what is missing, build with the sanitizers, run every test (a
 #                 one-minute fuzz run and a slice of the soak among them)
 # make check      the same build, then only the fast tests that need no window, browser, X
@@ -34,8 +36,11 @@ build-release:
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZEMMAT_TOOLS=OFF
 	cmake --build build/release -j $(JOBS)
 
+# The paths reach the script through the environment, whatever characters they hold.
+install: export PREFIX := $(PREFIX)
+install: export DESTDIR := $(DESTDIR)
 install: build-release
-	DESTDIR="$(DESTDIR)" scripts/install.sh build/release "$(PREFIX)" build/installed.txt
+	scripts/install.sh $(if $(FORCE),--force) build/release "$$PREFIX" build/installed.txt
 
 uninstall:
 	scripts/uninstall.sh build/installed.txt

@@ -4,7 +4,7 @@
 # manager. What is missing is installed with apt-get on Debian and Ubuntu; elsewhere the script
 # names the packages for the usual package managers and stops.
 #   install-deps.sh play   building and playing the game
-#   install-deps.sh deb    that, plus what building the Debian package uses
+#   install-deps.sh deb    that, plus what building the Debian packages uses
 #   install-deps.sh test   that, plus what the tests use
 #   install-deps.sh bench  play, plus what the benchmarks use
 #   install-deps.sh web    building the web page (emscripten) and serving it (python3)
@@ -39,10 +39,14 @@ play_needs() {
   fi
 }
 
+# dpkg-buildpackage with debian/rules: debhelper, and what the package's tests build with.
 deb_needs() {
   need cmd dpkg-deb dpkg dpkg dpkg dpkg -
-  need cmd dpkg-shlibdeps dpkg-dev dpkg-dev dpkg dpkg -
+  need cmd dpkg-buildpackage dpkg-dev dpkg-dev dpkg dpkg -
+  need cmd dh debhelper debhelper - - -
   need cmd file file file file file -
+  need pc libpng libpng-dev libpng-devel libpng libpng16-devel libpng
+  need pc gtest libgtest-dev gtest-devel gtest gtest googletest
 }
 
 test_needs() {
@@ -67,6 +71,10 @@ test_needs() {
   need cmd man man-db man-db man-db man -
   # The Debian package's checks and the menu entry started as a desktop starts it.
   need cmd lintian lintian - - - -
+  need cmd git git git git git git
+  # What dist/ holds for other systems, checked by their tools.
+  need cmd rpmlint rpmlint rpmlint - rpmlint -
+  need cmd flatpak-builder flatpak-builder flatpak-builder flatpak-builder flatpak-builder -
   need cmd gio libglib2.0-bin glib2 glib2 glib2-tools glib
   need cmd xprop x11-utils xprop xorg-xprop xprop -
 }

@@ -2,7 +2,8 @@
 # Removes what scripts/install.sh listed in MANIFEST: its files, then the folders it created
 # once they are empty (a folder that holds other programs' files by now stays). What could not
 # be removed stays listed, so a second run after fixing the cause finishes the job; once all is
-# gone the manifest goes too, and a run with nothing listed does nothing.
+# gone the manifest goes too, and a run with nothing listed does nothing. A file a Debian
+# package owns by now (installed over this install's) is left to the package.
 #   uninstall.sh MANIFEST
 set -uo pipefail
 manifest=${1:?usage: uninstall.sh MANIFEST}
@@ -10,6 +11,13 @@ if [ ! -f "$manifest" ]; then
   echo "nothing to uninstall: $manifest lists nothing (make install writes it)"
   exit 0
 fi
+
+# The package that owns a path of this machine, if any.
+owner() {
+  command -v dpkg-query >/dev/null 2>&1 || return 1
+  [[ "$1" != *[][*?]* ]] || return 1
+  dpkg-query -S -- "$1" 2>/dev/null | sed -n '1s/: .*//p' | grep .
+}
 
 left=()
 while IFS= read -r path || [ -n "$path" ]; do
@@ -29,7 +37,10 @@ while IFS= read -r path || [ -n "$path" ]; do
       rmdir "$dir" || left+=("$path")
       ;;
     *)
-      if [ -e "$path" ] || [ -L "$path" ]; then
+      # A package installed over it since: the file is the package's now.
+      if pkg=$(owner "$path"); then
+        echo "uninstall.sh: leaving $path, which the package $pkg owns now" >&2
+      elif [ -e "$path" ] || [ -L "$path" ]; then
         rm -f "$path" || left+=("$path")
       fi
       ;;

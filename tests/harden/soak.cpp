@@ -33,7 +33,8 @@ int64_t NowMs() {
       .count();
 }
 
-void SayWhichGame() {
+// Called by AddressSanitizer as it ends the program; other builds leave it unused.
+[[maybe_unused]] void SayWhichGame() {
   std::fprintf(stderr, "zemmat_soak: in the game of seed %llu\n",
                static_cast<unsigned long long>(g_seed.load()));
 }

@@ -13,7 +13,7 @@ temp_dir tmp
 # The sound device plays no part in which window opens or how it is named; the user's own
 # driver, with nothing forced, runs in sdl.window's idle case and sdl.start_up_failure.
 export SDL_AUDIODRIVER=dummy
-app=io.github.zemmat.Zemmat
+app=io.github.zemmat.zemmat
 
 # A path with the characters an Exec line must quote and escape.
 prefix="$tmp/it's a \"home\" \$dir/.local"

@@ -46,9 +46,9 @@ void DesktopWindowSize(int& w, int& h) {
   h = w * 3 / 4;
 }
 
-// The desktop entry's name (io.github.zemmat.Zemmat.desktop): docks and task bars find a
+// The desktop entry's name (io.github.zemmat.zemmat.desktop): docks and task bars find a
 // window's launcher, and so its icon and name, by the window's class.
-constexpr char kAppId[] = "io.github.zemmat.Zemmat";
+constexpr char kAppId[] = "io.github.zemmat.zemmat";
 
 // Why there is no display, as one line ending in a newline. `driver` is the one SDL fell back
 // on. A display named in the environment that could not be opened (its server gone, a stale
