@@ -39,6 +39,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         cl.action = CommandLine::Action::kError;
         cl.error = "--level wants original or strong, not '" + std::string(value) + "'";
       }
+    } else if (arg == "--palette") {
+      const std::string_view value = i + 1 < argc ? argv[++i] : "";
+      if (value == "original" || value == "clear") {
+        cl.clear_palette = value == "clear";
+      } else {
+        cl.action = CommandLine::Action::kError;
+        cl.error = "--palette wants original or clear, not " + Quoted(value);
+      }
     } else if (arg == "--lang" || arg.starts_with("--lang=")) {
       std::string_view code;
       if (arg != "--lang") {
@@ -67,6 +75,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 
 std::string Usage() {
   return "Usage: zemmat [--fullscreen] [--mute] [--level original|strong] [--lang en|ru]\n"
+         "              [--palette original|clear]\n"
          "       zemmat --help | --version\n"
          "Long backgammon against the computer.\n"
          "\n"
@@ -77,6 +86,8 @@ std::string Usage() {
          "                or strong, a computer that looks a turn ahead; at strong, F2\n"
          "                shows where it would play your current die\n"
          "  --lang LANG   the game's texts in English (en) or in Russian (ru, the default)\n"
+         "  --palette P   the colours: original (the default), or clear, where your checkers\n"
+         "                are dark and the computer's light, for colour-blind eyes\n"
          "  --help        show this help and exit\n"
          "  --version     show the version and exit\n"
          "\n"

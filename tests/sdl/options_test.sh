@@ -21,7 +21,7 @@ run --help
 [ -z "$stderr" ] || fail "--help wrote to stderr: $stderr"
 [ "$(head -n 1 <<<"$stdout")" = "Usage: zemmat [--fullscreen] [--mute] [--level original|strong] [--lang en|ru]" ] ||
   fail "--help starts: $(head -n 1 <<<"$stdout")"
-for word in --fullscreen --mute --level --lang --help --version Space Tab F1 F2 F9 Esc \
+for word in --fullscreen --mute --level --lang --palette --help --version Space Tab F1 F2 F9 Esc \
   Alt+Enter Ctrl+M; do
   grep -qF -- "$word" <<<"$stdout" || fail "--help does not mention $word"
 done
@@ -48,6 +48,8 @@ stray|zemmat: unexpected argument 'stray'
 --fullscreen --mute -x --help|zemmat: unknown option '-x'
 --level hard|zemmat: --level wants original or strong, not 'hard'
 --level|zemmat: --level wants original or strong, not ''
+--palette grey|zemmat: --palette wants original or clear, not 'grey'
+--palette|zemmat: --palette wants original or clear, not ''
 --lang de|zemmat: --lang wants en or ru, not 'de'
 --lang=EN|zemmat: --lang wants en or ru, not 'EN'
 --lang|zemmat: --lang wants en or ru

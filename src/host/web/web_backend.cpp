@@ -100,7 +100,9 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* backend) {
 }  // namespace
 
 WebBackend::WebBackend(WebOptions options)
-    : options_(std::move(options)), script_(options_.keys.begin(), options_.keys.end()) {}
+    : options_(std::move(options)), script_(options_.keys.begin(), options_.keys.end()) {
+  presenter_.Picture().SetColours(Colours(options_.palette));
+}
 
 int WebBackend::OpenDisplay() {
   if (!JsOpenCanvas()) return grNotDetected;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/palette.h"
 #include "host/presenter.h"
 #include "platform/backend.h"
 
@@ -18,6 +19,7 @@ namespace zm {
 struct WebOptions {
   std::optional<uint64_t> seed;  // for the random numbers instead of the clock
   std::vector<KeyCode> keys;     // handed out before any real key, as the runner's --keys
+  PaletteName palette = PaletteName::kOriginal;  // the colours the canvas shows
 };
 
 class WebBackend : public Backend, Presenter::Output {

@@ -35,6 +35,8 @@ zm::WebOptions ReadArguments(int argc, char** argv, zm::Table& table) {
     std::string problem;
     if (arg == "level=strong") {
       table.level = zm::Level::kStrong;
+    } else if (arg == "palette=clear") {
+      options.palette = zm::PaletteName::kClear;
     } else if (arg.starts_with("seed=")) {
       const std::string_view value = arg.substr(5);
       if (const auto seed = zm::ParseNumber(value, 0, UINT64_MAX)) {
