@@ -28,8 +28,7 @@ window.zemmatA11y = (() => {
       againTouch: 'tap or press a key to play again',
       f2: 'F2: at level strong, a hint: the cursor on the point the strong player would move',
       title: 'Zemmat',
-      you: 'You',
-      computer: 'Computer',
+
       rollYou: (a, b, double) => double ? `You roll double ${a}: four moves.` :
                                         `You roll ${a} and ${b}.`,
       rollComputer: (a, b, double) => double ? `Computer rolls double ${a}: four moves.` :
@@ -37,8 +36,10 @@ window.zemmatA11y = (() => {
       swapTab: (a, b) => `Dice swapped: ${a} first, then ${b}.`,
       swapAuto: (a, b) => a === b ? `No move for a ${a}.` :
                                     `No move for the ${b}: dice swapped, ${a} first.`,
-      move: (who, from, to, die) => to === 25 ? `${who}: ${from} off with a ${die}.` :
-                                               `${who}: ${from} to ${to}.`,
+      moveYou: (from, to, die) => to === 25 ? `You: ${from} off with a ${die}.` :
+                                            `You: ${from} to ${to}.`,
+      moveComputer: (from, to, die) => to === 25 ? `Computer: ${from} off with a ${die}.` :
+                                                 `Computer: ${from} to ${to}.`,
       refused: (point, die) => `Refused: ${point} with a ${die}.`,
       endYou: ['Your turn ends.', 'No move for your next die: your turn ends.',
                'You end your turn.'],
@@ -62,8 +63,7 @@ window.zemmatA11y = (() => {
       againTouch: 'коснитесь экрана или нажмите клавишу, чтобы сыграть ещё раз',
       f2: 'F2: на уровне «сильный» подсказка — курсор на пункте, которым пошёл бы сильный игрок',
       title: 'Земмат',
-      you: 'Вы',
-      computer: 'Компьютер',
+
       rollYou: (a, b, double) => double ? `Ваш дубль ${a}: четыре хода.` :
                                         `Ваши кубики: ${a} и ${b}.`,
       rollComputer: (a, b, double) => double ? `Дубль компьютера ${a}: четыре хода.` :
@@ -71,8 +71,10 @@ window.zemmatA11y = (() => {
       swapTab: (a, b) => `Кубики поменялись местами: сначала ${a}, потом ${b}.`,
       swapAuto: (a, b) => a === b ? `Ходить на ${a} некуда.` :
                                     `Кубиком ${b} ходить некуда: кубики поменялись, сначала ${a}.`,
-      move: (who, from, to, die) => to === 25 ? `${who}: с ${from} за доску на ${die}.` :
-                                               `${who}: с ${from} на ${to}.`,
+      moveYou: (from, to, die) => to === 25 ? `Вы: с ${from} за доску на ${die}.` :
+                                            `Вы: с ${from} на ${to}.`,
+      moveComputer: (from, to, die) => to === 25 ? `Компьютер: с ${from} за доску на ${die}.` :
+                                                 `Компьютер: с ${from} на ${to}.`,
       refused: (point, die) => `Нельзя: с ${point} на ${die}.`,
       endYou: ['Ваш ход окончен.', 'Следующим кубиком ходить некуда: ваш ход окончен.',
                'Вы закончили ход.'],
@@ -89,39 +91,63 @@ window.zemmatA11y = (() => {
   // as it comes; a new roll starts the line afresh. The tests read `log`.
   const status = $('status');
   const log = [];
-  function say(text, fresh) {
+  let shown = [];  // the line's sentences as words and their values, to say again in another
+                   // language
+  function say(name, args, fresh) {
+    if (fresh) {
+      status.replaceChildren();
+      shown = [];
+    }
+    shown.push([name, args]);
+    const text = sentence(name, args);
     log.push(text);
-    if (fresh) status.replaceChildren();
-    const sentence = document.createElement('span');
-    sentence.textContent = (status.childElementCount ? ' ' : '') + text;
-    status.append(sentence);
+    const element = document.createElement('span');
+    element.textContent = (status.childElementCount ? ' ' : '') + text;
+    status.append(element);
   }
+  function sentence(name, args) {
+    const w = word(name);
+    return typeof w === 'function' ? w(...args) : w[args[0]];
+  }
+  language.onChange(() => {
+    const again = shown;
+    status.replaceChildren();
+    shown = [];
+    for (const [name, args] of again) {
+      shown.push([name, args]);
+      const element = document.createElement('span');
+      element.textContent = (status.childElementCount ? ' ' : '') + sentence(name, args);
+      status.append(element);
+    }
+  });
   const kRoll = 1, kSwap = 2, kMove = 3, kRefused = 4, kTurnEnd = 5;
   function announce(kind, side, a, b, c) {
     const human = side === kHuman;
     switch (kind) {
       case kRoll:
-        say(word(human ? 'rollYou' : 'rollComputer')(a, b, c === 1), true);
+        say(human ? 'rollYou' : 'rollComputer', [a, b, c === 1], true);
         break;
       case kSwap:
-        say(word(c === 1 ? 'swapTab' : 'swapAuto')(a, b));
+        say(c === 1 ? 'swapTab' : 'swapAuto', [a, b]);
         break;
       case kMove:
-        say(word('move')(word(human ? 'you' : 'computer'), a, b, c));
+        say(human ? 'moveYou' : 'moveComputer', [a, b, c]);
         break;
       case kRefused:
-        say(word('refused')(a, b));
+        say('refused', [a, b]);
         break;
       case kTurnEnd:
-        say(word(human ? 'endYou' : 'endComputer')[a - 1]);
+        say(human ? 'endYou' : 'endComputer', [a - 1]);
         break;
     }
   }
+  // The verdict comes in the run's language, which stays while the line is shown.
   function verdict(winner, text) {
-    say(word(winner === kHuman ? 'won' : 'lost')(text), true);
+    say(winner === kHuman ? 'won' : 'lost', [text], true);
   }
   function reset() {
     status.replaceChildren();
+    shown = [];
   }
 
   // ---- The palette: chosen on the start screen, remembered, handed to every run.
