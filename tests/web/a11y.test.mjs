@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import {createRequire} from 'node:module';
 import {test} from 'node:test';
 
-import {isShown, openGame, startGame, waitInPage} from './support/game.mjs';
+import {canvasPixels, isShown, openGame, startGame, waitForKeyRead, waitInPage} from './support/game.mjs';
 import {useBrowser} from './support/session.mjs';
 
 const session = useBrowser();
@@ -94,8 +94,10 @@ for (const [width, height] of [[360, 800], [390, 844], [844, 390]]) {
 
 test('Tab reaches every control with a ring; on the board Tab is the game\'s, Shift+Tab leaves',
      async () => {
-       const page = await openGame(session.browser, session.url,
-                                   {query: `?seed=1&keys=${encodeURIComponent('space space')}`});
+       // The rules panel open, as on a first visit, with its close button.
+       const page = await openGame(session.browser, session.url, {
+         query: `?seed=1&keys=${encodeURIComponent('space space')}`,
+         init: [() => localStorage.removeItem('zemmat-howto-seen')]});
        await waitInPage(page, () => window.zemmat?.state === 'start', 'the start screen');
        const reached = new Set();
        for (let i = 0; i < 20; ++i) {
@@ -139,6 +141,28 @@ test('Tab reaches every control with a ring; on the board Tab is the game\'s, Sh
        assert.equal(await page.evaluate(() => document.activeElement.id), 'mute');
        await page.close();
      });
+
+// The clear palette, once chosen, is remembered and shows on the canvas: the human's checkers
+// dark, none of the original's light red. The program's screen is the original's either way.
+test('the clear palette is remembered and reaches the canvas', async () => {
+  const query = `?seed=1&keys=${encodeURIComponent('space space')}`;
+  const page = await openGame(session.browser, session.url, {query});
+  await page.click('#palette [data-palette="clear"]');
+  await page.reload({waitUntil: 'load'});
+  assert.equal(await page.$eval('#palette [data-palette="clear"]',
+                                (b) => b.getAttribute('aria-pressed')), 'true', 'not remembered');
+  await startGame(page);
+  await page.evaluate(() => localStorage.removeItem('zemmat-palette'));  // other tests' default
+  await waitForKeyRead(page);
+  const {rgba} = await canvasPixels(page);
+  const colours = new Set();
+  for (let i = 0; i < rgba.length; i += 4) colours.add(rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2]);
+  assert.ok(colours.has(0x7A1E00) && colours.has(0xE6FFE6), 'no clear checker colours');
+  assert.ok(!colours.has(0xFF5555) && !colours.has(0x55FF55), 'the original checker colours');
+  assert.ok(await page.evaluate(() => window.zemmat.screen().includes(12)),
+            'the screen itself is no longer in the original colour numbers');
+  await page.close();
+});
 
 // The first picture the canvas shows, and whether it holds white: the circles are drawn in
 // colours 0 to 14, and white (15) comes only with the title's name after them.
