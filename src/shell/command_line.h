@@ -12,10 +12,11 @@ namespace zm {
 struct CommandLine {
   enum class Action { kPlay, kHelp, kVersion, kError };
   Action action = Action::kPlay;
-  bool fullscreen = false;     // start in full screen
-  bool mute = false;           // start with the speaker silent
-  bool strong = false;         // --level strong: the engine plays the computer, F2 hints
-  bool clear_palette = false;  // --palette clear: the sides apart in lightness too
+  bool fullscreen = false;  // start in full screen
+  bool mute = false;        // start with the speaker silent
+  bool strong = false;      // --level strong: the engine plays the computer, F2 hints
+  // --palette clear: the sides apart in lightness too
+  bool clear_palette = false;
   // Only when asked: the environment's locale is not read, so a plain run is the original.
   Language language = Language::kRussian;
   std::string error;  // for kError: one line saying what was wrong
