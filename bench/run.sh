@@ -107,6 +107,16 @@ if command -v node >/dev/null && { command -v chromium || command -v chromium-br
     # With the engine's benchmark, if it was built above, timed in a tab as well.
     engine_js=$build/engine-wasm/engine_bench.js
     node "$here/web_bench.mjs" "$here/../build/web" $([ -f "$engine_js" ] && echo "$engine_js")
+    echo
+    echo "== Lighthouse on the page: mobile, simulated slow 4G and 4x slower CPU, served gzipped"
+    echo "   (goals: accessibility and best practices 100, performance 98 or more, no"
+    echo "   main-thread task over 200 ms)"
+    if (cd "$here/lighthouse" && npm ci --no-audit --no-fund --loglevel=error) \
+         >"$build/lighthouse_npm.log" 2>&1; then
+      node "$here/lighthouse/run.mjs" "$here/../build/web" | sed 's/^/   /'
+    else
+      echo "   FAIL: npm ci in bench/lighthouse failed (see $build/lighthouse_npm.log)"
+    fi
   else
     echo "FAIL: make web or npm ci failed (see $build/web_build.log)"
   fi

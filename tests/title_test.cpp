@@ -6,9 +6,13 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "draw/draw.h"
+#include "host/palette.h"
+#include "host/scaler.h"
 #include "platform/cp866.h"
 #include "platform/language.h"
 #include "rules/rules.h"
@@ -196,6 +200,37 @@ TEST_F(Title, NewGameShowsTheBoardWithBothHeads) {
     const std::filesystem::path dir = std::filesystem::path(ZEMMAT_SOURCE_DIR) / "docs";
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(WritePng(TheScreen(), (dir / "board.png").string()));
+  }
+}
+
+// The clear palette is colours only: the same board, each colour number in its clear colour,
+// the checkers of both sides and the field among them.
+TEST_F(Title, NewGameUnderTheClearPalette) {
+  backend.keys = {' ', ' '};
+  NewGame(Game);
+  ShowNewGame(table);
+  EXPECT_TRUE(MatchesGolden(TheScreen(), "new_game"));
+  const Screen& screen = TheScreen();
+  const PaletteColours& clear = Colours(PaletteName::kClear);
+  Scaler scaler;
+  scaler.SetColours(clear);
+  scaler.Resize(kScreenWidth, kScreenHeight, {0, 0, kScreenWidth, kScreenHeight});
+  scaler.Scale(screen);
+  std::set<uint32_t> shown;
+  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
+    ASSERT_EQ(scaler.Data()[i], 0xFF000000u | clear[screen.pixels[i]]) << "pixel " << i;
+    shown.insert(scaler.Data()[i] & 0xFFFFFF);
+  }
+  for (const uint32_t colour : {0x7A1E00u, 0xD25A1Eu, 0xE6FFE6u, 0x145A28u, 0x949494u}) {
+    EXPECT_TRUE(shown.contains(colour)) << std::hex << colour;
+  }
+  // The head checkers' centres: the human's dark, the computer's light.
+  EXPECT_EQ(clear[screen.At(ColumnX(1, 1), 312)], 0x7A1E00u);
+  EXPECT_EQ(clear[screen.At(ColumnX(2, 1), 35)], 0xE6FFE6u);
+  // The README picture: ZEMMAT_WRITE_DOCS=1 writes docs/board-clear.png.
+  if (const char* docs = std::getenv("ZEMMAT_WRITE_DOCS"); docs != nullptr && *docs != '\0') {
+    const std::filesystem::path dir = std::filesystem::path(ZEMMAT_SOURCE_DIR) / "docs";
+    EXPECT_TRUE(WritePng(screen, (dir / "board-clear.png").string(), clear));
   }
 }
 

@@ -65,12 +65,30 @@ animation a tap ends it, as a key does.</p>
 <dt>Space</dt><dd>move the checker under the cursor by the current die</dd>
 <dt>Tab</dt><dd>at your first move, play the dice in the other order</dd>
 <dt>F1</dt><dd>the game's own help; any key closes it</dd>
+<dt>F2</dt><dd>at level strong: a hint, the cursor on the point the strong player would move
+with the die in play</dd>
 <dt>F9</dt><dd>end your turn, giving up the dice left</dd>
 <dt>Esc</dt><dd>quit the game</dd>
 <dt>Ctrl+M, Alt+Enter</dt><dd>sound on or off, full screen</dd>
+<dt>Shift+Tab</dt><dd>leave the board for the page's buttons; Tab goes on from one to the next,
+Space or Enter presses one, and Tab on the board is the game's again</dd>
 </dl>
 <p>The buttons under the game press the same keys, one press a tap; the Esc button asks
-before it ends the game.</p>`,
+before it ends the game.</p>
+<h3>Points by number</h3>
+<p>The line under the board tells every roll, every move of both sides, a refused move, the end
+of each turn and the verdict, so a screen reader can follow the game. It numbers the points 1
+to 24 along your route: 1 is your head, the leftmost point of the bottom row, and the bottom
+row runs 1 to 12 from left to right; 13 is the computer's head, the rightmost point of the top
+row, and the top row runs 13 to 24 from right to left, so your home is 19 to 24 and the
+computer's 7 to 12. "Off" is a checker borne off.</p>
+<h3>Colours and motion</h3>
+<p>The start screen's colours "clear" show your checkers dark brick red and the computer's nearly
+white on a grey board, apart in lightness as well as hue, for eyes that confuse red and
+green.</p>
+<p>If your system asks for reduced motion, the title's growing circles are skipped and their
+last picture is shown at once. To have the circles back, turn off "reduce motion" (or
+"remove animations") in your system's accessibility settings and load the page again.</p>`,
     ru: `
 <h2>Как играть</h2>
 <p>Длинные нарды против компьютера. У вас красные шашки, у компьютера зелёные; выигрывает тот,
@@ -130,12 +148,31 @@ before it ends the game.</p>`,
 <dt>Пробел</dt><dd>пойти шашкой под курсором на текущий кубик</dd>
 <dt>Tab</dt><dd>в первом ходе сыграть кубики в другом порядке</dd>
 <dt>F1</dt><dd>подсказка самой игры; закрывается любой клавишей</dd>
+<dt>F2</dt><dd>на уровне «сильный»: подсказка, курсор на пункте, которым пошёл бы сильный игрок
+на текущий кубик</dd>
 <dt>F9</dt><dd>закончить ход, отказавшись от оставшихся кубиков</dd>
 <dt>Esc</dt><dd>выйти из игры</dd>
 <dt>Ctrl+M, Alt+Enter</dt><dd>звук вкл./выкл., весь экран</dd>
+<dt>Shift+Tab</dt><dd>от доски к кнопкам страницы; Tab переходит от одной к следующей, пробел
+или Enter нажимает её, а Tab на доске снова клавиша игры</dd>
 </dl>
 <p>Кнопки под игрой нажимают те же клавиши, одно касание — одно нажатие; кнопка Esc сначала
-спрашивает, закончить ли игру.</p>`,
+спрашивает, закончить ли игру.</p>
+<h3>Пункты по номерам</h3>
+<p>Строка под доской сообщает каждый бросок, каждый ход обеих сторон, запрещённый ход, конец
+каждого хода и итог, чтобы за игрой мог следить экранный диктор. Пункты в ней пронумерованы от 1
+до 24 по вашему пути: 1 — ваша голова, крайний левый пункт нижнего ряда, нижний ряд идёт от 1 до
+12 слева направо; 13 — голова компьютера, крайний правый пункт верхнего ряда, верхний ряд идёт
+от 13 до 24 справа налево, так что ваш дом — пункты 19–24, дом компьютера — 7–12. «За доску» —
+выброшенная шашка.</p>
+<h3>Цвета и движение</h3>
+<p>Цвета «чёткие» на начальном экране показывают ваши шашки тёмно-кирпичными, а шашки компьютера
+почти белыми на серой доске: они различаются и яркостью, а не только оттенком, для тех, кто путает
+красный и зелёный.</p>
+<p>Если система просит уменьшить движение, растущие круги заставки пропускаются и сразу
+показывается их последний кадр. Чтобы вернуть круги, выключите «уменьшение движения» (или
+«удаление анимации») в настройках специальных возможностей системы и загрузите страницу
+заново.</p>`,
   };
 
   const panel = document.getElementById('howto');

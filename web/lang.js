@@ -129,6 +129,11 @@ window.zemmatLanguage = (() => {
   apply();
 
   return {
+    // More words, by language, from another of the page's scripts.
+    add: (words) => {
+      for (const name of Object.keys(kWords)) Object.assign(kWords[name], words[name]);
+      apply();
+    },
     current: () => current,
     word: (name) => kWords[current][name],
     choose,

@@ -58,25 +58,11 @@ Scaler::Axis MakeAxis(int in, int out) {
   return axis;
 }
 
-// The palette split into channels, for the loops below.
-struct Channels {
-  uint32_t r[kColours], g[kColours], b[kColours];
-};
-constexpr Channels kChannels = [] {
-  Channels c{};
-  for (int i = 0; i < kColours; ++i) {
-    c.r[i] = kPalette[i] >> 16 & 0xFF;
-    c.g[i] = kPalette[i] >> 8 & 0xFF;
-    c.b[i] = kPalette[i] & 0xFF;
-  }
-  return c;
-}();
-
 // One source row (palette indices) scaled across into red, green and blue rows of 8.8 fixed
 // point, `w` apart, output columns [x0, x1). `Per` is the axis's taps per sample, or 0 for any.
 template <int Per>
-void ScaleAcross(const uint8_t* src, const Scaler::Axis& axis, int x0, int x1, uint16_t* dst,
-                 size_t w) {
+void ScaleAcross(const uint8_t* src, const Scaler::Axis& axis, const Scaler::Channels& colours,
+                 int x0, int x1, uint16_t* dst, size_t w) {
   const int per = Per != 0 ? Per : axis.per;
   const Tap* tap = &axis.taps[static_cast<size_t>(x0) * per];
   constexpr uint32_t kHalf = 1u << (kWeightBits - 9);
@@ -85,9 +71,9 @@ void ScaleAcross(const uint8_t* src, const Scaler::Axis& axis, int x0, int x1, u
     for (int x = x0; x < x1; ++x, tap += 2) {
       const uint8_t c0 = src[tap[0].source] & 15, c1 = src[tap[1].source] & 15;
       if (c0 == c1) {  // inside a run of one colour, as most samples are: that colour exactly
-        dst[x] = static_cast<uint16_t>(kChannels.r[c0] << 8);
-        dst[w + x] = static_cast<uint16_t>(kChannels.g[c0] << 8);
-        dst[2 * w + x] = static_cast<uint16_t>(kChannels.b[c0] << 8);
+        dst[x] = static_cast<uint16_t>(colours.r[c0] << 8);
+        dst[w + x] = static_cast<uint16_t>(colours.g[c0] << 8);
+        dst[2 * w + x] = static_cast<uint16_t>(colours.b[c0] << 8);
         continue;
       }
       const int32_t w0 = static_cast<int32_t>(tap[0].weight);
@@ -96,9 +82,9 @@ void ScaleAcross(const uint8_t* src, const Scaler::Axis& axis, int x0, int x1, u
         return static_cast<uint16_t>(((b << kWeightBits) + w0 * (a - b) + kHalf) >>
                                      (kWeightBits - 8));
       };
-      dst[x] = mix(kChannels.r);
-      dst[w + x] = mix(kChannels.g);
-      dst[2 * w + x] = mix(kChannels.b);
+      dst[x] = mix(colours.r);
+      dst[w + x] = mix(colours.g);
+      dst[2 * w + x] = mix(colours.b);
     }
     return;
   }
@@ -106,9 +92,9 @@ void ScaleAcross(const uint8_t* src, const Scaler::Axis& axis, int x0, int x1, u
     uint32_t r = kHalf, g = kHalf, b = kHalf;
     for (int k = 0; k < per; ++k, ++tap) {
       const uint8_t c = src[tap->source] & 15;
-      r += tap->weight * kChannels.r[c];
-      g += tap->weight * kChannels.g[c];
-      b += tap->weight * kChannels.b[c];
+      r += tap->weight * colours.r[c];
+      g += tap->weight * colours.g[c];
+      b += tap->weight * colours.b[c];
     }
     // At most 255 << 8 each, so 16 bits hold them.
     dst[x] = static_cast<uint16_t>(r >> (kWeightBits - 8));
@@ -247,11 +233,11 @@ void Scaler::ScaleRow(const Screen& screen, int y, int x0, int x1) {
   uint16_t* dst = Row(y);
   switch (across_.per) {  // one or two taps whenever the picture is at least 640 wide
     case 1:
-      return ScaleAcross<1>(src, across_, x0, x1, dst, w);
+      return ScaleAcross<1>(src, across_, channels_, x0, x1, dst, w);
     case 2:
-      return ScaleAcross<2>(src, across_, x0, x1, dst, w);
+      return ScaleAcross<2>(src, across_, channels_, x0, x1, dst, w);
     default:
-      return ScaleAcross<0>(src, across_, x0, x1, dst, w);
+      return ScaleAcross<0>(src, across_, channels_, x0, x1, dst, w);
   }
 }
 
@@ -269,6 +255,21 @@ void Scaler::BlendRow(int y, int x0, int x1) {
     default:
       return BlendDown<0>(taps_rows_.data(), w, taps, down_.per, x0, x1, dst);
   }
+}
+
+Scaler::Channels Scaler::Split(const std::array<uint32_t, kColours>& colours) {
+  Channels c{};
+  for (int i = 0; i < kColours; ++i) {
+    c.r[i] = colours[i] >> 16 & 0xFF;
+    c.g[i] = colours[i] >> 8 & 0xFF;
+    c.b[i] = colours[i] & 0xFF;
+  }
+  return c;
+}
+
+void Scaler::SetColours(const std::array<uint32_t, kColours>& colours) {
+  channels_ = Split(colours);
+  valid_ = false;
 }
 
 Damage Scaler::Scale(const Screen& screen) {

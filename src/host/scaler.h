@@ -9,6 +9,7 @@
 // No window system here: the window and the web page share it, and the tests run it on
 // plain arrays.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -44,6 +45,9 @@ class Scaler {
   // the display reads by itself (shared with an X server) then needs no copy of it beside.
   // The canvas must stay until the next Resize.
   void Resize(int w, int h, PictureRect picture, uint32_t* canvas = nullptr);
+  // The colour of each colour number, 0xRRGGBB; the EGA palette until set. The next Scale
+  // redraws all of the window.
+  void SetColours(const std::array<uint32_t, kColours>& colours);
   // Brings the window up to date with `screen`.
   Damage Scale(const Screen& screen);
   // The same with the screen last given to Scale, kept here: the whole window after a Resize,
@@ -79,6 +83,11 @@ class Scaler {
     void Reach(int first, int last, int* begin, int* end) const;
   };
 
+  // The palette split into channels, for the scaling loops.
+  struct Channels {
+    uint32_t r[kColours], g[kColours], b[kColours];
+  };
+
  private:
   // Source row y scaled across into its place in rows_, output columns [x0, x1) only.
   void ScaleRow(const Screen& screen, int y, int x0, int x1);
@@ -100,6 +109,8 @@ class Scaler {
   std::vector<const uint16_t*> taps_rows_;  // BlendRow's rows, one per tap
   std::vector<uint32_t> pixels_;
   uint32_t* canvas_ = nullptr;
+  static Channels Split(const std::array<uint32_t, kColours>& colours);
+  Channels channels_ = Split(kPalette);
   Screen last_{};
   bool valid_ = false;  // last_ and the window agree
 };

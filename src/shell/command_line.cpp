@@ -45,6 +45,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         cl.action = CommandLine::Action::kError;
         cl.error = "--level wants original or strong, not '" + std::string(value) + "'";
       }
+    } else if (arg == "--palette") {
+      const std::string_view value = i + 1 < argc ? argv[++i] : "";
+      if (value == "original" || value == "clear") {
+        cl.clear_palette = value == "clear";
+      } else {
+        cl.action = CommandLine::Action::kError;
+        cl.error = "--palette wants original or clear, not " + Quoted(value);
+      }
     } else if (arg == "--lang" || arg.starts_with("--lang=")) {
       std::string_view code;
       if (arg != "--lang") {
@@ -73,7 +81,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 
 std::string Usage() {
   return "Usage: zemmat [--continue] [--fullscreen] [--mute] [--level original|strong]\n"
-         "              [--lang en|ru]\n"
+         "              [--lang en|ru] [--palette original|clear]\n"
          "       zemmat --stats | --reset-stats | --help | --version\n"
          "Long backgammon against the computer.\n"
          "\n"
@@ -86,6 +94,8 @@ std::string Usage() {
          "                or strong, a computer that looks a turn ahead; at strong, F2\n"
          "                shows where it would play your current die\n"
          "  --lang LANG   the game's texts in English (en) or in Russian (ru, the default)\n"
+         "  --palette P   the colours: original (the default), or clear, where your checkers\n"
+         "                are dark and the computer's light, for colour-blind eyes\n"
          "  --stats       show the record of results of each level and exit\n"
          "  --reset-stats clear the record of results and exit\n"
          "  --help        show this help and exit\n"

@@ -16,6 +16,8 @@ struct CommandLine {
   bool mute = false;        // start with the speaker silent
   bool strong = false;      // --level strong: the engine plays the computer, F2 hints
   bool resume = false;      // --continue: bring back the game left unfinished
+  // --palette clear: the sides apart in lightness too
+  bool clear_palette = false;
   // Only when asked: the environment's locale is not read, so a plain run is the original.
   Language language = Language::kRussian;
   std::string error;  // for kError: one line saying what was wrong

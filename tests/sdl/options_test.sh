@@ -21,8 +21,8 @@ run --help
 [ -z "$stderr" ] || fail "--help wrote to stderr: $stderr"
 [ "$(head -n 1 <<<"$stdout")" = "Usage: zemmat [--continue] [--fullscreen] [--mute] [--level original|strong]" ] ||
   fail "--help starts: $(head -n 1 <<<"$stdout")"
-for word in --continue --fullscreen --mute --level --lang --stats --reset-stats --help --version \
-  Space Tab F1 F2 F9 Backspace Ctrl+Z Esc Alt+Enter Ctrl+M; do
+for word in --continue --fullscreen --mute --level --lang --palette --stats --reset-stats --help \
+  --version Space Tab F1 F2 F9 Backspace Ctrl+Z Esc Alt+Enter Ctrl+M; do
   grep -qF -- "$word" <<<"$stdout" || fail "--help does not mention $word"
 done
 usage=$stdout
@@ -48,6 +48,8 @@ stray|zemmat: unexpected argument 'stray'
 --fullscreen --mute -x --help|zemmat: unknown option '-x'
 --level hard|zemmat: --level wants original or strong, not 'hard'
 --level|zemmat: --level wants original or strong, not ''
+--palette grey|zemmat: --palette wants original or clear, not 'grey'
+--palette|zemmat: --palette wants original or clear, not ''
 --lang de|zemmat: --lang wants en or ru, not 'de'
 --lang=EN|zemmat: --lang wants en or ru, not 'EN'
 --lang|zemmat: --lang wants en or ru

@@ -17,15 +17,19 @@ test('start screen, title with its tones, then the board', async () => {
   await waitInPage(page, () => window.zemmat?.state === 'start', 'the start screen');
   assert.ok(await isShown(page, '#start'), 'the start screen is not shown');
   assert.match(await pageText(page, '#start'), /press any key or tap to start/);
-  // The page opens its sound (its master gain set) once the program is compiled, while the
-  // start screen waits: from then on only the missing key keeps a run from sounding.
-  await waitInPage(page, () => window.__zemmatAudio.some((e) => e.what === 'gain'),
-                   'the page to open its sound');
+  // Nothing of the sound is opened before the first key: opening the device is a long task,
+  // which at load would hold up a tap on a slow phone.
+  await waitInPage(page, () => window.zemmat.state === 'start' && document.readyState === 'complete',
+                   'the page to load');
+  assert.equal(await page.evaluate(() => window.__zemmatAudio.some((e) => e.what === 'gain')),
+               false, 'sound opened at load');
   assert.deepEqual(await tones(page), [], 'sound before the first key');
   assert.equal(await page.evaluate(() => window.zemmat.keyReads), 0);
 
   await startGame(page);
   assert.equal(await isShown(page, '#start'), false, 'the start screen stays after the key');
+  await waitInPage(page, () => window.__zemmatAudio.some((e) => e.what === 'gain'),
+                   'the key to open the sound');
 
   // The growing ellipses, each with its tone 30 Hz higher, then silence for the words. Each
   // tone lasts until the next ellipse, which the page draws a frame later: tones scheduled

@@ -15,6 +15,7 @@ constexpr const char* kUsage =
     "                  [--computer original|engine] [--keys \"K K ...\"] [--dice \"ab ab ...\"]\n"
     "                  [--max-rounds R]\n"
     "                  [--trace FILE|-] [--png FILE] [--lang en|ru]\n"
+    "                  [--palette original|clear]\n"
     "       zemmat-sim --signature\n"
     "       zemmat-sim --help\n";
 
@@ -39,6 +40,8 @@ constexpr const char* kHelp =
     "                  the trace only (the summary goes to standard error)\n"
     "  --png FILE      the screen as it stands when the last game stops\n"
     "  --lang LANG     the game's texts in English (en) or in Russian (ru, the default)\n"
+    "  --palette P     the colours of the --png picture: original (the default) or clear,\n"
+    "                  the sides apart in lightness for colour-blind eyes\n"
     "  --signature     the hashes of the traces of the fixed games, one line per player,\n"
     "                  and of every screen shown in fixed sets of games, one line per set\n"
     "Each option may be given once. Two outputs may not be the same file.\n"

@@ -62,9 +62,9 @@ class HashingBackend : public HeadlessBackend {
 }  // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
-  static const std::set<std::string> kOptions = {"--games",    "--seed",  "--human", "--keys",
-                                                 "--dice",     "--trace", "--png",   "--max-rounds",
-                                                 "--computer", "--lang"};
+  static const std::set<std::string> kOptions = {
+      "--games", "--seed",       "--human",    "--keys", "--dice",   "--trace",
+      "--png",   "--max-rounds", "--computer", "--lang", "--palette"};
   Options o;
   std::set<std::string> given;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -147,6 +147,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       o.language = *language;
+    } else if (opt == "--palette") {
+      const std::optional<PaletteName> palette = PaletteNamed(value);
+      if (!palette) {
+        error = "--palette wants original or clear, not '" + value + "'";
+        return std::nullopt;
+      }
+      o.palette = *palette;
     } else if (opt == "--trace") {
       if (value.empty()) {
         error = "--trace wants a file name or -";
@@ -228,7 +235,7 @@ Summary Run(const Options& options, std::ostream* trace) {
     }
     if (!options.png_path.empty() && game == options.games) {
       errno = 0;
-      if (!WritePng(TheScreen(), options.png_path)) {
+      if (!WritePng(TheScreen(), options.png_path, Colours(options.palette))) {
         summary.png_error = errno != 0 ? std::strerror(errno) : "the picture could not be encoded";
       }
     }

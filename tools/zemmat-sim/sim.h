@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/key_names.h"  // the key names of --keys
+#include "host/palette.h"
 #include "platform/backend.h"
 #include "platform/language.h"
 
@@ -32,6 +33,7 @@ struct Options {
   std::string trace_path;  // "" none, "-" stdout
   std::string png_path;    // "" none
   Language language = Language::kRussian;
+  PaletteName palette = PaletteName::kOriginal;  // the colours of the --png picture
   bool signature = false;     // print the signatures of the fixed games instead of playing
   bool help = false;          // print the usage instead of playing
   bool hash_screens = false;  // hash every presented screen into the summary

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/palette.h"
 #include "platform/backend.h"
 
 namespace zm {
@@ -68,12 +69,13 @@ class HeadlessBackend : public Backend {
   std::vector<SpeakerChange> speaker_;
 };
 
-// Writes the screen as a 640 x 350 PNG in the EGA palette; false on an I/O failure (closing
-// the file included), with errno saying why.
-bool WritePng(const Screen& screen, const std::string& path);
+// Writes the screen as a 640 x 350 PNG in the EGA palette, or in `colours`; false on an I/O
+// failure (closing the file included), with errno saying why.
+bool WritePng(const Screen& screen, const std::string& path,
+              const PaletteColours& colours = kPalette);
 // The same for any picture of palette indexes, row after row; pixels of palette index
 // `transparent` (if 0..15) are fully transparent.
 bool WritePalettePng(const uint8_t* indexes, int width, int height, const std::string& path,
-                     int transparent = -1);
+                     int transparent = -1, const PaletteColours& colours = kPalette);
 
 }  // namespace zm

@@ -8,7 +8,7 @@
 namespace zm {
 
 bool WritePalettePng(const uint8_t* indexes, int width, int height, const std::string& path,
-                     int transparent) {
+                     int transparent, const PaletteColours& colours) {
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
   if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -23,9 +23,9 @@ bool WritePalettePng(const uint8_t* indexes, int width, int height, const std::s
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[kColours];
   for (int i = 0; i < kColours; ++i) {
-    palette[i].red = static_cast<png_byte>(kPalette[i] >> 16);
-    palette[i].green = static_cast<png_byte>(kPalette[i] >> 8);
-    palette[i].blue = static_cast<png_byte>(kPalette[i]);
+    palette[i].red = static_cast<png_byte>(colours[i] >> 16);
+    palette[i].green = static_cast<png_byte>(colours[i] >> 8);
+    palette[i].blue = static_cast<png_byte>(colours[i]);
   }
   png_set_PLTE(png, info, palette, kColours);
   png_byte alpha[kColours];
@@ -43,8 +43,8 @@ bool WritePalettePng(const uint8_t* indexes, int width, int height, const std::s
   return std::fclose(file.release()) == 0;
 }
 
-bool WritePng(const Screen& screen, const std::string& path) {
-  return WritePalettePng(screen.pixels.data(), kScreenWidth, kScreenHeight, path);
+bool WritePng(const Screen& screen, const std::string& path, const PaletteColours& colours) {
+  return WritePalettePng(screen.pixels.data(), kScreenWidth, kScreenHeight, path, -1, colours);
 }
 
 }  // namespace zm

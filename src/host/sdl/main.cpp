@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
   zm::SdlOptions options;
   options.fullscreen = cl.fullscreen;
   options.mute = cl.mute;
+  if (cl.clear_palette) options.palette = zm::PaletteName::kClear;
   zm::ScopedGraphics graphics;
   zm::SdlBackend backend(options);
   zm::SetBackend(&backend);

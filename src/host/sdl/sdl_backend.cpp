@@ -361,6 +361,7 @@ struct SdlBackend::Impl : Presenter::Output {
 SdlBackend::SdlBackend(SdlOptions options) : impl_(std::make_unique<Impl>()) {
   impl_->options = options;
   impl_->speaker.SetMuted(options.mute);
+  impl_->presenter.Picture().SetColours(Colours(options.palette));
 }
 
 SdlBackend::~SdlBackend() = default;

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "host/palette.h"
 #include "platform/backend.h"
 
 namespace zm {
@@ -16,6 +17,7 @@ struct SdlOptions {
   int window_height = 0;
   bool fullscreen = false;  // start in full screen (Alt+Enter still toggles)
   bool mute = false;        // start with the speaker silent (Ctrl+M still toggles)
+  PaletteName palette = PaletteName::kOriginal;  // the colours the screen is shown in
   // On X11, pictures go to the window through Xlib, which needs no answer from the server;
   // false sends them through SDL's window surface, as on every other window system.
   bool draw_with_xlib = true;

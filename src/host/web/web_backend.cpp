@@ -100,7 +100,11 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* backend) {
 }  // namespace
 
 WebBackend::WebBackend(WebOptions options)
-    : options_(std::move(options)), script_(options_.keys.begin(), options_.keys.end()) {}
+    : options_(std::move(options)),
+      script_(options_.keys.begin(), options_.keys.end()),
+      calm_title_(options_.calm_title) {
+  presenter_.Picture().SetColours(Colours(options_.palette));
+}
 
 int WebBackend::OpenDisplay() {
   if (!JsOpenCanvas()) return grNotDetected;
@@ -112,7 +116,11 @@ int WebBackend::OpenDisplay() {
 // The page keeps the last screen on show after the program ends.
 void WebBackend::CloseDisplay() {}
 
-void WebBackend::Present(const Screen& screen) { presenter_.Present(screen); }
+void WebBackend::Present(const Screen& screen) {
+  // A calm title's circles are drawn unseen, and the screen is shown as they leave it.
+  if (calm_title_) return;
+  presenter_.Present(screen);
+}
 
 bool WebBackend::OnKey(KeyCode k) {
   if (k == 0) return false;  // the page's or the browser's
@@ -136,6 +144,7 @@ bool WebBackend::KeyWaiting() {
 }
 
 KeyCode WebBackend::ReadKey() {
+  if (options_.announcer != nullptr) options_.announcer->KeyWanted();
   while (script_.empty() && keys_.empty()) JsWaitForKey();
   last_yield_ms_ = emscripten_get_now();
   lag_ms_ = 0;  // a key ends any timing; the program's clock catches up with the real one
@@ -144,6 +153,7 @@ KeyCode WebBackend::ReadKey() {
   const KeyCode key = from.front();
   from.pop_front();
   JsKeyRead();
+  if (options_.announcer != nullptr) options_.announcer->KeyTaken(key);
   return key;
 }
 
@@ -173,7 +183,15 @@ void WebBackend::WaitUntil(uint64_t ms) {
   last_yield_ms_ = emscripten_get_now();
 }
 
-void WebBackend::Speaker(uint32_t hz) { JsSpeaker(hz, ProgramNow()); }
+void WebBackend::Speaker(uint32_t hz) {
+  // The circles' tones rise with the circles, and are left out with them; the title's first
+  // silence is the end of the circles.
+  if (calm_title_) {
+    calm_title_ = hz != 0;
+    return;
+  }
+  JsSpeaker(hz, ProgramNow());
+}
 
 uint64_t WebBackend::ClockSeed() {
   if (options_.seed) return *options_.seed;

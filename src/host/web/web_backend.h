@@ -10,7 +10,9 @@
 #include <optional>
 #include <vector>
 
+#include "host/palette.h"
 #include "host/presenter.h"
+#include "host/web/announce.h"
 #include "platform/backend.h"
 
 namespace zm {
@@ -18,6 +20,11 @@ namespace zm {
 struct WebOptions {
   std::optional<uint64_t> seed;  // for the random numbers instead of the clock
   std::vector<KeyCode> keys;     // handed out before any real key, as the runner's --keys
+  PaletteName palette = PaletteName::kOriginal;  // the colours the canvas shows
+  Announcer* announcer = nullptr;                // told of every key read, if any
+  // The player asked for less motion: the title's growing circles are skipped, its last
+  // frame of them shown at once.
+  bool calm_title = false;
 };
 
 class WebBackend : public Backend, Presenter::Output {
@@ -67,6 +74,7 @@ class WebBackend : public Backend, Presenter::Output {
   bool open_ = false;
   Presenter presenter_{*this};
   std::deque<KeyCode> script_;  // the keys of the address, unbounded like the runner's
+  bool calm_title_;             // until the circles are over
   std::deque<KeyCode> keys_;    // real keys, as many as the old keyboard buffer held
   double lag_ms_ = 0;           // performance.now() - ProgramNow()
   double last_yield_ms_ = 0;    // when the page last had the chance to run its events

@@ -1,7 +1,8 @@
 // The program in a web page. The page passes the values of its address's ?seed= and ?keys= as
 // the arguments "seed=..." and "keys=...", read as the runner reads --seed and --keys, and the
-// level and the language chosen on its start screen as "level=strong" and "lang=en" or
-// "lang=ru".
+// level, the language and the palette chosen on its start screen as "level=strong", "lang=en"
+// or "lang=ru" and "palette=clear", and "motion=reduce" where the player's system asks for less
+// motion.
 #include <emscripten.h>
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 
 #include "draw/table.h"
 #include "host/key_names.h"
+#include "host/web/announce.h"
 #include "host/web/web_backend.h"
 #include "platform/graph.h"
 #include "platform/language.h"
@@ -35,6 +37,10 @@ zm::WebOptions ReadArguments(int argc, char** argv, zm::Table& table) {
     std::string problem;
     if (arg == "level=strong") {
       table.level = zm::Level::kStrong;
+    } else if (arg == "palette=clear") {
+      options.palette = zm::PaletteName::kClear;
+    } else if (arg == "motion=reduce") {
+      options.calm_title = true;
     } else if (arg.starts_with("seed=")) {
       const std::string_view value = arg.substr(5);
       if (const auto seed = zm::ParseNumber(value, 0, UINT64_MAX)) {
@@ -93,7 +99,11 @@ int main(int argc, char** argv) {
   static zm::Graphics graphics;
   zm::SetGraphics(&graphics);
   static zm::Table table;
-  static zm::WebBackend backend(ReadArguments(argc, argv, table));
+  static zm::Announcer announcer;
+  table.observer = &announcer;
+  zm::WebOptions options = ReadArguments(argc, argv, table);
+  options.announcer = &announcer;
+  static zm::WebBackend backend(std::move(options));
   g_backend = &backend;
   zm::SetBackend(&backend);
   zm::RunProgram(table);

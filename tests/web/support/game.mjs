@@ -85,7 +85,7 @@ export async function startGame(page, {tap = false} = {}) {
   await waitInPage(page, () => window.zemmat?.state === 'start', 'the start screen');
   if (tap) {
     if (await isShown(page, '#howto')) await page.tap('#howto-close');
-    await page.tap('#start');
+    await page.tap('#start-text');  // the words that ask for it; the choices are beside them
   } else {
     await page.keyboard.press('Enter');
   }

@@ -4,6 +4,7 @@
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
+import zlib from 'node:zlib';
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8',
@@ -17,8 +18,9 @@ const kTypes = {
   '.json': 'application/json',
 };
 
-// Serves `root`; resolves to {url, close()} once listening. url ends with '/'.
-export async function serveFolder(folder) {
+// Serves `root`; resolves to {url, close()} once listening. url ends with '/'. With `gzip`, a
+// request that accepts it gets its text and WebAssembly compressed, as real hosts send them.
+export async function serveFolder(folder, {gzip = false} = {}) {
   const root = path.resolve(folder);
   const server = http.createServer((request, response) => {
     let name;
@@ -39,10 +41,15 @@ export async function serveFolder(folder) {
         response.writeHead(404, {'Content-Type': 'text/plain'}).end('not found\n');
         return;
       }
-      response.writeHead(200, {
-        'Content-Type': kTypes[path.extname(file)] ?? 'application/octet-stream',
-        'Cache-Control': 'no-store',
-      });
+      const type = kTypes[path.extname(file)] ?? 'application/octet-stream';
+      const headers = {'Content-Type': type, 'Cache-Control': 'no-store'};
+      if (gzip && !type.startsWith('image/png') &&
+          /\bgzip\b/.test(request.headers['accept-encoding'] ?? '')) {
+        headers['Content-Encoding'] = 'gzip';
+        headers['Vary'] = 'Accept-Encoding';
+        body = zlib.gzipSync(body);
+      }
+      response.writeHead(200, headers);
       response.end(body);
     });
   });
