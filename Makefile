@@ -11,7 +11,8 @@
 # make check      the same build, then only the fast tests that need no window, browser, X
 #                 server, sound recording or package tools (ctest label "check")
 # make bench      install what is missing, build the benchmarks in Release, run them all
-# make fuzz       build the fuzz target with clang and fuzz for FUZZ_SECONDS (an hour by default)
+# make fuzz       build the fuzz targets with clang and fuzz each for FUZZ_SECONDS (an hour by
+#                 default): the game from keys and rolls, then the kept game's loader
 # make web        install what is missing, build the page into build/web (index.html, lang.js,
 #                 howto.js, zemmat.js, zemmat.wasm): a static folder any web server can serve
 # make serve      build the page and serve it on http://localhost:WEB_PORT/ (8000 by default)
@@ -73,6 +74,7 @@ fuzz:
 	cmake -S fuzz -B build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build build/fuzz -j $(JOBS)
 	fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
+	FUZZ_TARGET=kept fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
 
 web:
 	@scripts/install-deps.sh web

@@ -1,7 +1,9 @@
 // Writes the seed corpus: whole games of the sensible player, a stretch of random keys over
 // scripted rolls full of doubles, and a short tour of every command. Each file is checked by
-// playing it back as the fuzz target does.
+// playing it back as the fuzz target does. With --kept, the kept games of a few rounds at each
+// level instead, for the kept game's target.
 //   zemmat_fuzz_seeds DIR
+//   zemmat_fuzz_seeds --kept DIR
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -10,6 +12,8 @@
 #include "game_input.h"
 #include "host/headless/headless_backend.h"
 #include "platform/graph.h"
+#include "platform/storage.h"
+#include "platform/system.h"
 #include "players.h"
 #include "rules/game_state.h"
 #include "shell/shell.h"
@@ -73,11 +77,38 @@ bool Write(const std::string& path, const GameInput& input, bool whole_game) {
   return true;
 }
 
+// The kept game of a run at `level` after `keys` (with the title's two first).
+std::string KeptGame(zm::Level level, const std::vector<KeyCode>& keys) {
+  zm::HeadlessBackend backend;
+  backend.clock_seed = 1;
+  backend.keys.assign(keys.begin(), keys.end());
+  zm::SetBackend(&backend);
+  zm::ResetGraphics();
+  zm::ResetKeyboard();
+  zm::MemoryStorage storage;
+  zm::Table table;
+  table.level = level;
+  try {
+    zm::RunProgram(table, {&storage, false});
+  } catch (const zm::ScriptEnd&) {
+  }
+  return storage.texts["game"];
+}
+
+int WriteKept(const std::string& dir) {
+  const std::vector<KeyCode> keys = {' ',     ' ', ' ',     Ext(77), ' ',     Ext(59), 'x', 8,
+                                     Ext(67), ' ', Ext(71), '\t',    Ext(60), ' ',     26,  ' '};
+  std::ofstream(dir + "/original") << KeptGame(zm::Level::kOriginal, keys);
+  std::ofstream(dir + "/strong") << KeptGame(zm::Level::kStrong, keys);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--kept") return WriteKept(argv[2]);
   if (argc != 2) {
-    std::cerr << "usage: zemmat_fuzz_seeds DIR\n";
+    std::cerr << "usage: zemmat_fuzz_seeds DIR | --kept DIR\n";
     return 2;
   }
   const std::string dir = argv[1];

@@ -1,5 +1,6 @@
 #include "platform/file_storage.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -129,6 +130,19 @@ bool FileStorage::Remove(std::string_view name, std::string& error) {
   return false;
 }
 
+// A run killed while writing leaves its temporary file behind; whoever holds the name's lock
+// next clears them, as no other run can be writing that name then.
+void FileStorage::RemoveStale(std::string_view name) {
+  DIR* dir = opendir(folder_.c_str());
+  if (dir == nullptr) return;
+  const std::string prefix = std::string(name) + ".new-";
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view file = entry->d_name;
+    if (file.starts_with(prefix)) unlink(Path(file).c_str());
+  }
+  closedir(dir);
+}
+
 int FileStorage::OpenLock(std::string_view name, std::string& error) {
   if (!MakeFolder(error)) return -1;
   const std::string path = Path(name) + ".lock";
@@ -148,6 +162,7 @@ bool FileStorage::Change(std::string_view name, const Update& update, std::strin
       return false;
     }
   }
+  RemoveStale(name);
   const bool ok = Storage::Change(name, update, error);
   close(fd);  // and with it the lock
   return ok;
@@ -165,6 +180,7 @@ bool FileStorage::Claim(std::string_view name, std::string& error) {
     return false;
   }
   held_.push_back(fd);
+  RemoveStale(name);
   return true;
 }
 

@@ -36,6 +36,7 @@ class FileStorage : public Storage {
   std::string Path(std::string_view name) const;
   bool MakeFolder(std::string& error);
   int OpenLock(std::string_view name, std::string& error);
+  void RemoveStale(std::string_view name);
 
   std::string folder_;
   std::vector<int> held_;  // the locks of names this run has claimed
