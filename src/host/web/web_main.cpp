@@ -1,7 +1,8 @@
 // The program in a web page. The page passes the values of its address's ?seed= and ?keys= as
 // the arguments "seed=..." and "keys=...", read as the runner reads --seed and --keys, and the
 // level and the language chosen on its start screen as "level=strong" and "lang=en" or
-// "lang=ru".
+// "lang=ru", and "continue" when the player chose to go on with the game the page kept (the
+// page then passes no seed and no keys: the kept game has its own).
 #include <emscripten.h>
 
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include "draw/table.h"
 #include "host/key_names.h"
 #include "host/web/web_backend.h"
+#include "host/web/web_storage.h"
 #include "platform/graph.h"
 #include "platform/language.h"
 #include "platform/screen.h"
@@ -28,13 +30,15 @@ zm::WebBackend* g_backend = nullptr;
 // More keys than any whole game takes. A longer script would hold the page for hours.
 constexpr std::size_t kMaxScriptKeys = 2000;
 
-zm::WebOptions ReadArguments(int argc, char** argv, zm::Table& table) {
+zm::WebOptions ReadArguments(int argc, char** argv, zm::Table& table, bool& resume) {
   zm::WebOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     std::string problem;
     if (arg == "level=strong") {
       table.level = zm::Level::kStrong;
+    } else if (arg == "continue") {
+      resume = true;
     } else if (arg.starts_with("seed=")) {
       const std::string_view value = arg.substr(5);
       if (const auto seed = zm::ParseNumber(value, 0, UINT64_MAX)) {
@@ -93,8 +97,10 @@ int main(int argc, char** argv) {
   static zm::Graphics graphics;
   zm::SetGraphics(&graphics);
   static zm::Table table;
-  static zm::WebBackend backend(ReadArguments(argc, argv, table));
+  bool resume = false;
+  static zm::WebBackend backend(ReadArguments(argc, argv, table, resume));
   g_backend = &backend;
   zm::SetBackend(&backend);
-  zm::RunProgram(table);
+  static zm::WebStorage storage;
+  zm::RunProgram(table, {&storage, resume});
 }
