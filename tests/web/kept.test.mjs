@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
 import {canvasDifference, isShown, openGame, pageLanguage, pageScreen, pageText,
-        pressAndSettle, screenDifference, simScreen, startGame, waitForKeyRead,
+        pressAndSettle, screenDifference, simScreen, startGame, waitForKeyRead, waitForTones,
         waitInPage} from './support/game.mjs';
 import {useBrowser} from './support/session.mjs';
 
@@ -199,4 +199,29 @@ test('the Undo button takes back the move just played', async (t) => {
   const backspace = await page.evaluate(() => window.__zemmatKeys.filter(
       (k) => k.code === 'Backspace').at(-1));
   assert.ok(backspace.prevented, 'the browser acted on Backspace too');
+});
+
+// Edited into another game, the kept one plays back astray: thrown out of the turns it had
+// reached, told, set aside, and a new game starts on a clean screen.
+test('a kept game that does not play back: a note, and a new game', async (t) => {
+  const page = await openGame(await freshContext(t), session.url, {query: kQuery});
+  await startGame(page);
+  await waitForKeyRead(page);
+  const edited = (await kept(page, 'zemmat.game'))
+                     .replace(/^random (\d+)$/m, (_, n) => `random ${BigInt(n) ^ 1n}`);
+  await page.evaluate((text) => localStorage.setItem('zemmat.game', text), edited);
+
+  await page.reload({waitUntil: 'load'});
+  await startGame(page);
+  await waitInPage(page, () => !document.querySelector('#kept-note').hidden, 'a note');
+  assert.match(await pageText(page, '#kept-note'), /could not come back/);
+  assert.equal(await kept(page, 'zemmat.game.bad'), edited, 'the game is not set aside');
+  // The new game's title, which takes a key once its tones have risen, then its board.
+  await waitForTones(page, (heard) => heard.at(-1)?.hz === 600 && heard.at(-1).end !== null,
+                     'the title\'s tones');
+  await pressAndSettle(page, 'Space');
+  assert.equal(await page.evaluate(() => window.zemmat.state), 'running');
+  await waitInPage(page, (before) => localStorage.getItem('zemmat.game') !== before,
+                   'the new game to be kept', undefined, edited);
+  assert.equal(told(page).length, 1, `told:\n${told(page).join('\n')}`);
 });
