@@ -54,7 +54,10 @@ for (const [leave, comeBack] of [
     await waitInPage(page, () => window.zemmat?.state === 'start', 'the start screen');
     assert.ok(await isShown(page, '#resume'), 'no offer to continue');
     assert.deepEqual(await chosen(page), ['continue'], 'continuing is not the first choice');
+    // The game comes back in its own language, whatever the page was set to meanwhile.
+    await page.click(`#start [data-lang="${lang === 'en' ? 'ru' : 'en'}"]`);
     await startGame(page);  // any key: the first choice
+    assert.equal(await pageLanguage(page), lang, 'the page does not speak the game\'s language');
     await waitForKeyRead(page);
     assert.equal(screenDifference(`kept-${leave}-back`, await pageScreen(page), left), null);
     assert.equal(await canvasDifference(page, left), null);
