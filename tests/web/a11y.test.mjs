@@ -53,12 +53,23 @@ test('axe-core: no violations on the start screen, rules, game, Esc question, ve
 // it and does not start the game.
 for (const [width, height] of [[360, 800], [390, 844], [844, 390]]) {
   test(`every start-screen control takes its own taps at ${width}x${height}`, async () => {
+    // A game left unfinished and a record, so that the start screen shows all it can: the
+    // choice to continue and the record with its button.
     const page = await openGame(session.browser, session.url, {
-      width, height, touch: true,
-      init: [() => localStorage.setItem('zemmat-howto-seen', '1')]});
+      width, height, touch: true, keptGame: true,
+      init: [() => {
+        localStorage.setItem('zemmat-howto-seen', '1');
+        localStorage.setItem('zemmat.game', 'zemmat game 1\nlevel original\nlang en\n' +
+                             'random 1\nkeys 0\ncheck \nend\n');
+        localStorage.setItem('zemmat.record',
+                             'zemmat record 1\noriginal 3 2 1 2\nstrong 0 1 0 0\nend\n');
+      }]});
     await waitInPage(page, () => window.zemmat?.state === 'start', 'the start screen');
+    // Every control shown; a question's buttons are hidden until it is asked.
     const controls = await page.$$eval('#start button, #controls > button', (buttons) =>
-      buttons.map((b) => {
+      buttons.filter((b) => b.checkVisibility()).map((b) => {
+        // As a finger does, the start screen scrolled to the control first where it is long.
+        b.scrollIntoView({block: 'nearest'});
         const r = b.getBoundingClientRect();
         const x = r.left + r.width / 2, y = r.top + r.height / 2;
         const hit = document.elementFromPoint(x, y);

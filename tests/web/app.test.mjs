@@ -30,6 +30,11 @@ const cacheNames = (page) => page.evaluate(() => caches.keys());
 
 // Plays from the start screen to the board and one move of the player's, as zemmat-sim does.
 async function playToTheBoard(page) {
+  // A reload after an earlier play finds that game kept, and offers it first: a new one.
+  await waitInPage(page, () => window.zemmat?.state === 'start', 'the start screen');
+  if (await page.evaluate(() => !document.querySelector('#resume').hidden)) {
+    await page.keyboard.press('ArrowDown');
+  }
   await startGame(page);
   await waitForKeyRead(page);
   assert.equal(

@@ -1,8 +1,9 @@
 // The program in a web page. The page passes the values of its address's ?seed= and ?keys= as
 // the arguments "seed=..." and "keys=...", read as the runner reads --seed and --keys, and the
 // level, the language and the palette chosen on its start screen as "level=strong", "lang=en"
-// or "lang=ru" and "palette=clear", and "motion=reduce" where the player's system asks for less
-// motion.
+// or "lang=ru" and "palette=clear", "motion=reduce" where the player's system asks for less
+// motion, and "continue" when the player chose to go on with the game the page kept (the page
+// then passes no seed and no keys: the kept game has its own).
 #include <emscripten.h>
 
 #include <cstddef>
@@ -14,6 +15,7 @@
 #include "host/key_names.h"
 #include "host/web/announce.h"
 #include "host/web/web_backend.h"
+#include "host/web/web_storage.h"
 #include "platform/graph.h"
 #include "platform/language.h"
 #include "platform/screen.h"
@@ -30,7 +32,7 @@ zm::WebBackend* g_backend = nullptr;
 // More keys than any whole game takes. A longer script would hold the page for hours.
 constexpr std::size_t kMaxScriptKeys = 2000;
 
-zm::WebOptions ReadArguments(int argc, char** argv, zm::Table& table) {
+zm::WebOptions ReadArguments(int argc, char** argv, zm::Table& table, bool& resume) {
   zm::WebOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -41,6 +43,8 @@ zm::WebOptions ReadArguments(int argc, char** argv, zm::Table& table) {
       options.palette = zm::PaletteName::kClear;
     } else if (arg == "motion=reduce") {
       options.calm_title = true;
+    } else if (arg == "continue") {
+      resume = true;
     } else if (arg.starts_with("seed=")) {
       const std::string_view value = arg.substr(5);
       if (const auto seed = zm::ParseNumber(value, 0, UINT64_MAX)) {
@@ -101,10 +105,12 @@ int main(int argc, char** argv) {
   static zm::Table table;
   static zm::Announcer announcer;
   table.observer = &announcer;
-  zm::WebOptions options = ReadArguments(argc, argv, table);
+  bool resume = false;
+  zm::WebOptions options = ReadArguments(argc, argv, table, resume);
   options.announcer = &announcer;
   static zm::WebBackend backend(std::move(options));
   g_backend = &backend;
   zm::SetBackend(&backend);
-  zm::RunProgram(table);
+  static zm::WebStorage storage;
+  zm::RunProgram(table, {&storage, resume});
 }

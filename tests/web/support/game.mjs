@@ -29,10 +29,13 @@ export const kPalette = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA0
 // Records its WebAudio calls; with noWasm removes WebAssembly before any script of the page
 // runs; with touch the page is on a touch screen; with language (such as 'ru-RU') the browser
 // speaks that language, as one set up for it does; `init` are more functions to run in the page
-// before its scripts.
+// before its scripts. A tab starts without the game an earlier tab of the same browser left
+// unfinished (each test plays its own), and keeps what it keeps across its reloads; with
+// keptGame it finds what earlier tabs kept, as a player's next visit does.
 export async function openGame(browser, base, {query = '', noWasm = false, width = 800,
                                                height = 600, touch = false,
-                                               language = null, init = []} = {}) {
+                                               language = null, init = [],
+                                               keptGame = false} = {}) {
   const page = await browser.newPage();
   if (language) {
     const client = await page.createCDPSession();
@@ -47,6 +50,18 @@ export async function openGame(browser, base, {query = '', noWasm = false, width
   await page.setViewport({width, height, deviceScaleFactor: 0, hasTouch: touch});
   await page.evaluateOnNewDocument(recordAudioInPage);
   if (noWasm) await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+  if (!keptGame) {
+    await page.evaluateOnNewDocument(() => {
+      try {
+        if (sessionStorage.getItem('zemmat-test-tab') === null) {
+          sessionStorage.setItem('zemmat-test-tab', 'opened');
+          localStorage.removeItem('zemmat.game');
+        }
+      } catch {
+        // No storage: nothing is kept either.
+      }
+    });
+  }
   for (const script of init) await page.evaluateOnNewDocument(script);
   // Whether the page took each key from the browser: a listener of the window's bubbling
   // phase runs after the page's own.
