@@ -46,8 +46,8 @@ said() { grep '^zemmat:' "$out/stderr"; }
 [ -n "$(said)" ] && fail "--continue said: $(said)"
 # It plays on: the cursor goes back, the move is taken back and played again, and the game is
 # given up, which counts as lost once a move was made.
-keys Left BackSpace space
-wait_until "the game to read the keys" kept_keys "7 32 0 77 0 75 8 32" ||
+keys Left ctrl+z space
+wait_until "the game to read the keys" kept_keys "7 32 0 77 0 75 26 32" ||
   fail "the keys were not kept: $(cat "$kept")"
 press_escape
 [ -e "$kept" ] && fail "a game given up is still kept"

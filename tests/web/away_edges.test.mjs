@@ -31,7 +31,10 @@ const kPages = 4;
 // waking `late` ms late, and the page away as `away` says. Resolves to what the program asked,
 // what the page scheduled and when the page was away.
 async function playJingle(late, away = null) {
-  const page = await openGame(session.browser, session.url, {
+  // A browser context each: the pages played at once would otherwise share one storage, and a
+  // page opening while another keeps its game would offer to continue that one.
+  const context = await session.browser.createBrowserContext();
+  const page = await openGame(context, session.url, {
     query: `?seed=1&keys=${encodeURIComponent('space space')}`, init: [installVirtualTime]});
   try {
     await startGame(page);
@@ -52,7 +55,7 @@ async function playJingle(late, away = null) {
     }), before);
     return {log, calls, stretches};
   } finally {
-    await page.close();
+    await context.close();
   }
 }
 

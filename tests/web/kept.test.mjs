@@ -202,6 +202,14 @@ test('the Undo button takes back the move just played', async (t) => {
   const backspace = await page.evaluate(() => window.__zemmatKeys.filter(
       (k) => k.code === 'Backspace').at(-1));
   assert.ok(backspace.prevented, 'the browser acted on Backspace too');
+  // And Ctrl+Z, as in the window.
+  await pressAndSettle(page, 'Space');
+  const beforeZ = await page.evaluate(() => window.zemmat.keyReads);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyZ');
+  await page.keyboard.up('Control');
+  await waitForKeyRead(page, beforeZ);
+  assert.equal(screenDifference('kept-undo-ctrl-z', await pageScreen(page), before), null);
 });
 
 // Edited into another game, the kept one plays back astray: thrown out of the turns it had

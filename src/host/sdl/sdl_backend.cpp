@@ -181,6 +181,12 @@ struct SdlBackend::Impl : Presenter::Output {
       if (!k.repeat) speaker.SetMuted(!speaker.Muted());
       return;  // the window's key too
     }
+    // Ctrl+Z gives the character a PC keyboard gives for it, which takes a move back.
+    const bool z = code == SDL_SCANCODE_Z || k.keysym.sym == SDLK_z;
+    if (z && (k.keysym.mod & KMOD_CTRL) != 0) {
+      if (keys.size() < kKeyQueue) keys.push_back(26);
+      return;
+    }
     KeyModifiers mods;
     mods.shift = (k.keysym.mod & KMOD_SHIFT) != 0;
     mods.caps_lock = (k.keysym.mod & KMOD_CAPS) != 0;
