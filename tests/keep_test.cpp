@@ -278,9 +278,17 @@ TEST(KeptGame, StorageFaultsAreToldOnceAndPlayGoesOn) {
     const std::string theirs = storage.texts["game"];
     Player run(7, Level::kOriginal, Language::kRussian);
     run.Play(storage, true, kMoveThenEsc);
-    EXPECT_EQ(storage.told, (std::vector<std::string>{"this game will not be kept: another game is "
-                                                      "keeping it"}));
+    EXPECT_EQ(storage.told, (std::vector<std::string>{"the kept game cannot come back: another "
+                                                      "game is keeping it; a new game starts, "
+                                                      "and it is not kept"}));
     EXPECT_EQ(storage.texts["game"], theirs);
+    // Not asked to bring it back, a run says only that it keeps nothing.
+    MemoryStorage plain;
+    plain.held_elsewhere.insert("game");
+    Player second(8, Level::kOriginal, Language::kRussian);
+    second.Play(plain, false, {' ', ' '});
+    EXPECT_EQ(plain.told, (std::vector<std::string>{"this game will not be kept: another game is "
+                                                    "keeping it"}));
     // Its result still counts.
     EXPECT_EQ(storage.texts["record"], "zemmat record 1\noriginal 0 1 0 0\nstrong 0 0 0 0\nend\n");
   }

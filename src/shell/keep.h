@@ -102,6 +102,7 @@ class GameKeeper {
   Table& t_;
   Storage* storage_;
   bool claimed_ = false;
+  std::string claim_error_;  // why another run keeps the game, when it does
   bool told_ = false;
   KeptGame game_;
 };

@@ -13,10 +13,8 @@ GameKeeper::GameKeeper(Table& t, Storage* storage) : t_(t), storage_(storage) {
   if (storage_ == nullptr) return;
   std::string error;
   claimed_ = storage_->Claim("game", error);
-  if (!claimed_) {
-    storage_->Tell("this game will not be kept: " + error);
-    told_ = true;
-  }
+  // Told once the run knows whether it was asked to bring that game back.
+  if (!claimed_) claim_error_ = error;
 }
 
 GameKeeper::~GameKeeper() {
@@ -32,7 +30,12 @@ void GameKeeper::Fault(std::string_view what, const std::string& error) {
 bool GameKeeper::Resume() {
   if (storage_ == nullptr) return false;
   const std::string fresh = "; a new game starts";
-  if (!claimed_) return false;
+  if (!claimed_) {
+    storage_->Tell("the kept game cannot come back: " + claim_error_ +
+                   "; a new game starts, and it is not kept");
+    told_ = true;
+    return false;
+  }
   std::string error;
   const std::optional<std::string> text = storage_->Load("game", error);
   if (!error.empty()) {
@@ -77,6 +80,10 @@ void GameKeeper::Broken(std::string_view why) {
 
 void GameKeeper::Begin() {
   if (storage_ == nullptr) return;
+  if (!claimed_ && !told_) {
+    storage_->Tell("this game will not be kept: " + claim_error_);
+    told_ = true;
+  }
   const bool resumed = !game_.keys.empty();
   if (!resumed) {
     game_ = {t_.level, TextLanguage(), t_.random.state(), {}, {}};
