@@ -662,6 +662,10 @@ double Engine::HumanWinChance(const GameState& g) const {
   return Evaluate(g, true, context_->evaluation);
 }
 
+double Engine::HumanChanceAfterTurn(const GameState& g) {
+  return ExpectedAfterReply({TurnPlan{}, g, false}, *context_);
+}
+
 engine::NetInputs Engine::InputsOf(const GameState& g, bool human_to_roll) const {
   return zm::InputsOf(g, human_to_roll, context_->evaluation);
 }
