@@ -6,6 +6,7 @@
 #include "platform/system.h"
 #include "rules/rules.h"
 #include "shell/keep.h"
+#include "shell/traces.h"
 
 namespace zm {
 
@@ -77,6 +78,13 @@ void GameKeeper::Broken(std::string_view why) {
 
 void GameKeeper::Begin() {
   if (storage_ == nullptr) return;
+  if (keep_traces_) {
+    // A game that came back plays again from its first key, so its trace is whole too.
+    trace_.Start(
+        t_.observer == &trace_ ? trace_.next() : t_.observer,
+        "{\"event\":\"game\",\"game\":1,\"level\":\"" + std::string(LevelName(t_.level)) + "\"}\n");
+    t_.observer = &trace_;
+  }
   const bool resumed = !game_.keys.empty();
   if (!resumed) {
     game_ = {t_.level, TextLanguage(), t_.random.state(), {}, {}};
@@ -132,6 +140,10 @@ void GameKeeper::End(TurnResult how) {
                    "); it is set aside as record.bad and a new one begun");
   }
   if (!kept) Fault("the result cannot be recorded", error);
+  if (keep_traces_ && how == TurnResult::kGameOver &&
+      !KeepTrace(*storage_, trace_.text() + trace::End(g, 1, std::nullopt), error)) {
+    Fault("the game's trace cannot be kept", error);
+  }
 }
 
 }  // namespace zm
