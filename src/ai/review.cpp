@@ -8,6 +8,35 @@
 
 namespace zm {
 
+namespace {
+
+struct Knot {
+  double shown;
+  double won;
+};
+// zemmat-calibrate --fit --games 4000 --seed 1: the engine's chance against the share of those
+// positions the human won, by twentieths.
+constexpr Knot kCalibration[] = {
+    {0, 0},           {0.0100, 0.0066}, {0.0738, 0.0540}, {0.1255, 0.0905}, {0.1750, 0.1675},
+    {0.2251, 0.1877}, {0.2760, 0.1952}, {0.3259, 0.2347}, {0.3754, 0.2658}, {0.4259, 0.3274},
+    {0.4762, 0.3949}, {0.5265, 0.4092}, {0.5765, 0.4739}, {0.6269, 0.5507}, {0.6771, 0.6128},
+    {0.7285, 0.7079}, {0.7744, 0.7846}, {0.8237, 0.8398}, {0.8747, 0.8931}, {0.9264, 0.9426},
+    {0.9876, 0.9921}, {1, 1},
+};
+
+}  // namespace
+
+double CalibratedChance(double raw) {
+  if (raw <= 0) return 0;
+  if (raw >= 1) return 1;
+  std::size_t k = 1;
+  while (kCalibration[k].shown < raw) ++k;
+  const Knot& a = kCalibration[k - 1];
+  const Knot& b = kCalibration[k];
+  if (b.shown <= a.shown) return b.won;
+  return a.won + (b.won - a.won) * (raw - a.shown) / (b.shown - a.shown);
+}
+
 int RoutePoint(uint8_t row, uint8_t col) {
   if (col > kColumns) return 25;
   return row == kHuman ? col : kColumns + col;
@@ -78,7 +107,7 @@ GameReview ReviewGame(const GameRecord& game, Engine& engine) {
     r.round = turn.before.TurnNumber;
     r.die1 = turn.die1;
     r.die2 = turn.die2;
-    r.before = engine.HumanWinChance(turn.before);
+    r.before = CalibratedChance(engine.HumanWinChance(turn.before));
 
     GameState start = turn.before;
     StartHumanTurn(start, turn.die1, turn.die2);
@@ -90,12 +119,12 @@ GameReview ReviewGame(const GameRecord& game, Engine& engine) {
     }
     GameState after = start;
     const bool played_on = PlayAndTell(after, played, r.played);
-    r.after_played = played_on ? engine.HumanChanceAfterTurn(after) : 1.0;
+    r.after_played = played_on ? engine.HumanChanceAfterTurn(after, CalibratedChance) : 1.0;
 
     const TurnPlan best = engine.PlanHumanTurn(start);
     GameState best_after = start;
     const bool best_on = PlayAndTell(best_after, best, r.best);
-    r.after_best = best_on ? engine.HumanChanceAfterTurn(best_after) : 1.0;
+    r.after_best = best_on ? engine.HumanChanceAfterTurn(best_after, CalibratedChance) : 1.0;
 
     r.loss = std::max(0.0, 100 * (r.after_best - r.after_played));
     review.turns.push_back(std::move(r));

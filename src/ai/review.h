@@ -33,6 +33,10 @@ namespace zm {
 
 class Engine;
 
+// The engine's chance `raw` (human to roll) as the review shows it: mapped so that it says how
+// often such positions were won (tools/zemmat-calibrate fits the map).
+double CalibratedChance(double raw);
+
 // A point of the board as the review names it (above); ToCol 13 is off, 25.
 int RoutePoint(uint8_t row, uint8_t col);
 
