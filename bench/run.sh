@@ -54,6 +54,8 @@ cat "$build"/engine_[0-3].txt | awk '
                v["games"], v["human_wins"], 100 * p, 100 * (p - h), 100 * (p + h) }'
 echo "   time per turn of the engine, natively:"
 "$build/zemmat_engine_bench" 200 | sed 's/^/   /'
+echo "   a whole game's review (zemmat-sim --review), natively:"
+"$build/zemmat_review_bench" 40 | sed 's/^/   /'
 if command -v emcmake >/dev/null && command -v node >/dev/null; then
   echo "   and as WebAssembly (the page's compiler, flags and link) in node:"
   if NODE_PATH=/usr/share/nodejs emcmake cmake -S "$here/engine_wasm" -B "$build/engine-wasm" \

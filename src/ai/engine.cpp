@@ -662,6 +662,21 @@ double Engine::HumanWinChance(const GameState& g) const {
   return Evaluate(g, true, context_->evaluation);
 }
 
+double Engine::HumanChanceAfterTurn(const GameState& g, double (*map)(double)) {
+  if (!map) return ExpectedAfterReply({TurnPlan{}, g, false}, *context_);
+  engine::Context& x = *context_;
+  std::array<Roll, 36> rolls;
+  const int n = ComputerRolls(g, rolls);
+  double sum = 0;
+  for (int i = 0; i < n; ++i) {
+    GameState reply = g;
+    if (PlayOriginalComputer(reply, rolls[i].die1, rolls[i].die2)) {
+      sum += rolls[i].weight * map(x.remembered.Value(reply, x.evaluation));
+    }
+  }
+  return sum / 36.0;
+}
+
 engine::NetInputs Engine::InputsOf(const GameState& g, bool human_to_roll) const {
   return zm::InputsOf(g, human_to_roll, context_->evaluation);
 }

@@ -145,6 +145,10 @@ class Engine {
 
   // The human's chance to win from `g`, with the human to roll next: the engine's evaluation.
   double HumanWinChance(const GameState& g) const;
+  // The human's chance to win from `g` where its turn has just ended, the computer to roll:
+  // the original computer's replies weighed in, as PlanHumanTurn weighs each play. `map`,
+  // when given, turns each chance after a reply before they are weighed.
+  double HumanChanceAfterTurn(const GameState& g, double (*map)(double) = nullptr);
 
   // What the network reads of `g`, with `human_to_roll` or the computer to roll next.
   engine::NetInputs InputsOf(const GameState& g, bool human_to_roll) const;

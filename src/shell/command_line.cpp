@@ -31,6 +31,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       cl.action = CommandLine::Action::kStats;
     } else if (arg == "--reset-stats") {
       cl.action = CommandLine::Action::kResetStats;
+    } else if (arg == "--review") {
+      cl.action = CommandLine::Action::kReview;
     } else if (arg == "--continue") {
       cl.resume = true;
     } else if (arg == "--fullscreen") {
@@ -82,7 +84,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 std::string Usage() {
   return "Usage: zemmat [--continue] [--fullscreen] [--mute] [--level original|strong]\n"
          "              [--lang en|ru] [--palette original|clear]\n"
-         "       zemmat --stats | --reset-stats | --help | --version\n"
+         "       zemmat --stats | --reset-stats | --review | --help | --version\n"
          "Long backgammon against the computer.\n"
          "\n"
          "Options:\n"
@@ -98,6 +100,10 @@ std::string Usage() {
          "                are dark and the computer's light, for colour-blind eyes\n"
          "  --stats       show the record of results of each level and exit\n"
          "  --reset-stats clear the record of results and exit\n"
+         "  --review      show the review of the last game finished in the window and exit:\n"
+         "                for each of your turns the dice, your moves, the strong player's\n"
+         "                best moves, your chance to win before and after them, and the\n"
+         "                loss; points 1-24 along your route, 1 your head\n"
          "  --help        show this help and exit\n"
          "  --version     show the version and exit\n"
          "\n"
@@ -122,7 +128,8 @@ std::string Usage() {
          "  click anywhere          end the title animation\n"
          "\n"
          "The game in progress is kept after every key in $XDG_STATE_HOME/zemmat/\n"
-         "(~/.local/state/zemmat/ by default), with the record of results.\n";
+         "(~/.local/state/zemmat/ by default), with the record of results and the traces\n"
+         "of the last 20 games finished.\n";
 }
 
 std::string VersionText() { return "zemmat " ZEMMAT_VERSION "\n"; }

@@ -10,7 +10,7 @@
 namespace zm {
 
 struct CommandLine {
-  enum class Action { kPlay, kHelp, kVersion, kStats, kResetStats, kError };
+  enum class Action { kPlay, kHelp, kVersion, kStats, kResetStats, kReview, kError };
   Action action = Action::kPlay;
   bool fullscreen = false;  // start in full screen
   bool mute = false;        // start with the speaker silent
@@ -23,7 +23,8 @@ struct CommandLine {
   std::string error;  // for kError: one line saying what was wrong
 };
 
-// Reads the arguments in order; --help, --version, --stats and --reset-stats win over anything
+// Reads the arguments in order; --help, --version, --stats, --reset-stats and --review win over
+// anything
 // after them, the first
 // unknown option or stray argument over anything after it.
 CommandLine ParseCommandLine(int argc, const char* const* argv);

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ai/game_trace.h"
 #include "draw/table.h"
 #include "platform/language.h"
 
@@ -93,6 +94,8 @@ class GameKeeper {
   void End(TurnResult how);
   // The kept game went astray while playing back: told, set aside, and forgotten.
   void Broken(std::string_view why);
+  // From the next Begin on, the trace of each game that is played to its end is kept too.
+  void KeepTraces() { keep_traces_ = true; }
 
  private:
   void OnKey(uint8_t key);
@@ -105,6 +108,8 @@ class GameKeeper {
   std::string claim_error_;  // why another run keeps the game, when it does
   bool told_ = false;
   KeptGame game_;
+  bool keep_traces_ = false;
+  TraceRecorder trace_;
 };
 
 }  // namespace zm

@@ -6,6 +6,7 @@
 #include "platform/system.h"
 #include "rules/rules.h"
 #include "shell/keep.h"
+#include "shell/traces.h"
 
 namespace zm {
 
@@ -19,6 +20,8 @@ GameKeeper::GameKeeper(Table& t, Storage* storage) : t_(t), storage_(storage) {
 
 GameKeeper::~GameKeeper() {
   if (storage_ != nullptr) SetKeyListener(nullptr);
+  // The table may outlive this keeper (a test, a tool): it must not keep watching through it.
+  if (t_.observer == &trace_) t_.observer = trace_.next();
 }
 
 void GameKeeper::Fault(std::string_view what, const std::string& error) {
@@ -84,6 +87,13 @@ void GameKeeper::Begin() {
     storage_->Tell("this game will not be kept: " + claim_error_);
     told_ = true;
   }
+  if (keep_traces_) {
+    // A game that came back plays again from its first key, so its trace is whole too.
+    trace_.Start(
+        t_.observer == &trace_ ? trace_.next() : t_.observer,
+        "{\"event\":\"game\",\"game\":1,\"level\":\"" + std::string(LevelName(t_.level)) + "\"}\n");
+    t_.observer = &trace_;
+  }
   const bool resumed = !game_.keys.empty();
   if (!resumed) {
     game_ = {t_.level, TextLanguage(), t_.random.state(), {}, {}};
@@ -139,6 +149,10 @@ void GameKeeper::End(TurnResult how) {
                    "); it is set aside as record.bad and a new one begun");
   }
   if (!kept) Fault("the result cannot be recorded", error);
+  if (keep_traces_ && how == TurnResult::kGameOver &&
+      !KeepTrace(*storage_, trace_.text() + trace::End(g, 1, std::nullopt), error)) {
+    Fault("the game's trace cannot be kept", error);
+  }
 }
 
 }  // namespace zm

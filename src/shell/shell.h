@@ -10,6 +10,7 @@ enum class TurnResult;
 struct KeepOptions {
   Storage* storage = nullptr;  // nothing is kept without one
   bool resume = false;         // continue the unfinished game kept, if there is one
+  bool traces = false;         // keep the trace of each finished game, for a review
 };
 
 // Opens the graphics screen; on failure explains on the console, waits for Enter and ends the

@@ -65,6 +65,7 @@ void EndProgram(const Table& t, TurnResult how) {
 
 void RunProgram(Table& t, const KeepOptions& keep) {
   GameKeeper keeper(t, keep.storage);
+  if (keep.traces) keeper.KeepTraces();
   StartGraphics();
   bool resume = keep.resume;
   for (;;) {

@@ -21,7 +21,7 @@ run --help
 [ -z "$stderr" ] || fail "--help wrote to stderr: $stderr"
 [ "$(head -n 1 <<<"$stdout")" = "Usage: zemmat [--continue] [--fullscreen] [--mute] [--level original|strong]" ] ||
   fail "--help starts: $(head -n 1 <<<"$stdout")"
-for word in --continue --fullscreen --mute --level --lang --palette --stats --reset-stats --help \
+for word in --continue --fullscreen --mute --level --lang --palette --stats --reset-stats --review --help \
   --version Space Tab F1 F2 F9 Backspace Ctrl+Z Esc Alt+Enter Ctrl+M; do
   grep -qF -- "$word" <<<"$stdout" || fail "--help does not mention $word"
 done
@@ -91,6 +91,25 @@ run --stats
 [ "$stderr" = "zemmat: the record of results is not readable: it is cut short or damaged" ] ||
   fail "--stats of a damaged record said: $stderr"
 cmp -s "$out/damaged" "$XDG_STATE_HOME/zemmat/record" || fail "--stats changed a damaged record"
+
+# The review of the last game finished: none yet is one line and exit code 1; a kept trace is
+# reviewed as zemmat-sim reviews it; a damaged one is one line and exit code 1.
+export XDG_STATE_HOME=$out/review-state
+run --review
+[ "$code" = 1 ] || fail "--review with no game: exit code $code"
+[ "$stderr" = "zemmat: no finished game to review" ] || fail "--review with no game said: $stderr"
+mkdir -p "$XDG_STATE_HOME/zemmat"
+golden=$(dirname "$0")/../golden
+cp "$golden/review_trace.jsonl" "$XDG_STATE_HOME/zemmat/trace-7"
+echo 7 >"$XDG_STATE_HOME/zemmat/traces"
+run --review
+[ "$code" = 0 ] || fail "--review: exit code $code ($stderr)"
+[ "$stdout" = "$(cat "$golden/review.txt")" ] || fail "--review printed: $(head -n 3 <<<"$stdout")"
+echo '{"event":"game"' >"$XDG_STATE_HOME/zemmat/trace-7"
+run --review
+[ "$code" = 1 ] || fail "--review of a damaged trace: exit code $code"
+[ "$(wc -l <<<"$stderr")" = 1 ] && [[ "$stderr" == "zemmat: the last game's trace cannot be reviewed: "* ]] ||
+  fail "--review of a damaged trace said: $stderr"
 unset XDG_STATE_HOME
 
 [ "$failures" = 0 ] && echo "--help, --version, the record and wrong command lines behave, no window needed"

@@ -3,6 +3,7 @@
 
 #include "output.h"
 #include "platform/graph.h"
+#include "review_trace.h"
 #include "sim.h"
 
 namespace {
@@ -16,6 +17,7 @@ constexpr const char* kUsage =
     "                  [--max-rounds R]\n"
     "                  [--trace FILE|-] [--png FILE] [--lang en|ru]\n"
     "                  [--palette original|clear]\n"
+    "       zemmat-sim --review TRACE [--json]\n"
     "       zemmat-sim --signature\n"
     "       zemmat-sim --help\n";
 
@@ -42,12 +44,20 @@ constexpr const char* kHelp =
     "  --lang LANG     the game's texts in English (en) or in Russian (ru, the default)\n"
     "  --palette P     the colours of the --png picture: original (the default) or clear,\n"
     "                  the sides apart in lightness for colour-blind eyes\n"
+    "  --review TRACE  the review of each game of a trace (of this runner or of the game):\n"
+    "                  for every turn of yours the dice, the moves played, the engine's best\n"
+    "                  moves, your chance to win against the original computer before the\n"
+    "                  roll, after the moves played and after the best ones, and the loss in\n"
+    "                  points; points 1-24 along your route (1 your head, 13 the computer's\n"
+    "                  head, 19-24 your home), off for a checker borne off\n"
+    "  --json          the review as JSON instead of text (fields in src/ai/review.h)\n"
     "  --signature     the hashes of the traces of the fixed games, one line per player,\n"
     "                  and of every screen shown in fixed sets of games, one line per set\n"
     "Each option may be given once. Two outputs may not be the same file.\n"
     "\n"
-    "exit codes: 0 done; 1 a board invariant broke; 2 the command line was refused or an\n"
-    "output could not be written (one line on standard error says which and why).\n";
+    "exit codes: 0 done; 1 a board invariant broke; 2 the command line was refused, an output\n"
+    "could not be written or a trace could not be reviewed (one line on standard error says\n"
+    "which and why).\n";
 
 // Closes an output; a failure is one line on standard error.
 bool Closed(zm::sim::OutputFile& out) {
@@ -79,6 +89,20 @@ int main(int argc, char** argv) {
       std::cerr << "zemmat-sim: invariant broken: " << failure << "\n";
       return kInvariantBroken;
     }
+    return Closed(out) ? 0 : kNotDone;
+  }
+  if (!options->review_path.empty()) {
+    std::string text, error;
+    if (!zm::sim::ReadSmallFile(options->review_path, text, error)) {
+      std::cerr << "zemmat-sim: cannot read " << options->review_path << ": " << error << "\n";
+      return kNotDone;
+    }
+    const std::string review = zm::sim::Review(text, options->json, error);
+    if (review.empty()) {
+      std::cerr << "zemmat-sim: " << options->review_path << ": " << error << "\n";
+      return kNotDone;
+    }
+    out.stream() << review;
     return Closed(out) ? 0 : kNotDone;
   }
   if (const std::string refused = zm::sim::CheckOutputs(*options); !refused.empty()) {

@@ -81,6 +81,23 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.signature = true;
       return o;
     }
+    if (opt == "--review" || opt == "--json") {
+      // A review plays nothing: no option of play goes with it.
+      if (!given.insert(opt).second) {
+        error = opt + " given twice";
+        return std::nullopt;
+      }
+      if (opt == "--json") {
+        o.json = true;
+        continue;
+      }
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        error = "--review wants the file name of a trace";
+        return std::nullopt;
+      }
+      o.review_path = args[++i];
+      continue;
+    }
     if (kOptions.count(opt) == 0) {
       error = "unknown option " + opt;
       return std::nullopt;
@@ -168,6 +185,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       }
       o.png_path = value;
     }
+  }
+  if (given.count("--review") != 0 || given.count("--json") != 0) {
+    if (given.count("--review") == 0) {
+      error = "--json goes with --review";
+      return std::nullopt;
+    }
+    if (given.size() > (o.json ? 2u : 1u)) {
+      error = "--review takes no option but --json";
+      return std::nullopt;
+    }
+    return o;
   }
   if (given.count("--human") == 0) o.human = o.keys.empty() ? HumanMode::kAuto : HumanMode::kScript;
   return o;

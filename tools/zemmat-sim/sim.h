@@ -36,6 +36,8 @@ struct Options {
   PaletteName palette = PaletteName::kOriginal;  // the colours of the --png picture
   bool signature = false;     // print the signatures of the fixed games instead of playing
   bool help = false;          // print the usage instead of playing
+  std::string review_path;    // review the games of this trace instead of playing
+  bool json = false;          // the review as JSON
   bool hash_screens = false;  // hash every presented screen into the summary
 };
 

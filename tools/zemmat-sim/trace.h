@@ -48,7 +48,6 @@ class GameWatcher : public GameObserver {
   void Check();
 
  private:
-  std::string Head(const char* event) const;  // {"event":..,"game":..,"round":..
   void CheckPlayers();
 
   const GameState& state_;
@@ -68,7 +67,5 @@ class GameWatcher : public GameObserver {
   Kept last_;
   bool have_last_ = false;
 };
-
-std::string JsonString(std::string_view utf8);
 
 }  // namespace zm::sim

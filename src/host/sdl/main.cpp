@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ai/review.h"
 #include "draw/table.h"
 #include "host/sdl/sdl_backend.h"
 #include "platform/file_storage.h"
@@ -9,6 +10,7 @@
 #include "shell/command_line.h"
 #include "shell/keep.h"
 #include "shell/shell.h"
+#include "shell/traces.h"
 
 namespace {
 
@@ -30,6 +32,28 @@ int ResetStats(zm::Storage& storage) {
   return 0;
 }
 
+// The review of the last game finished: nothing to review, or a trace that cannot be read or
+// reviewed, is one line and exit code 1.
+int ShowReview(zm::Storage& storage) {
+  std::string error;
+  const std::optional<std::string> trace = zm::LatestTrace(storage, error);
+  if (!trace) {
+    storage.Tell(error.empty() ? "no finished game to review"
+                               : "the last game's trace cannot be read: " + error);
+    return 1;
+  }
+  const std::optional<std::vector<zm::GameRecord>> games = zm::ReadTrace(*trace, error);
+  if (!games) {
+    storage.Tell("the last game's trace cannot be reviewed: " + error);
+    return 1;
+  }
+  zm::Engine engine;
+  std::vector<zm::GameReview> reviews;
+  for (const zm::GameRecord& g : *games) reviews.push_back(zm::ReviewGame(g, engine));
+  std::fputs(zm::ReviewText(reviews).c_str(), stdout);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,6 +70,8 @@ int main(int argc, char** argv) {
       return ShowStats(storage);
     case zm::CommandLine::Action::kResetStats:
       return ResetStats(storage);
+    case zm::CommandLine::Action::kReview:
+      return ShowReview(storage);
     case zm::CommandLine::Action::kError:
       // Before any window: a mistyped option must not start the game.
       std::fprintf(stderr, "zemmat: %s\n%s", cl.error.c_str(), zm::Usage().c_str());
@@ -63,5 +89,5 @@ int main(int argc, char** argv) {
   zm::SetBackend(&backend);
   zm::Table table;
   if (cl.strong) table.level = zm::Level::kStrong;
-  zm::RunProgram(table, {&storage, cl.resume});
+  zm::RunProgram(table, {&storage, cl.resume, true});
 }
