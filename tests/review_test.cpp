@@ -1,7 +1,7 @@
 // The review of a finished game: a planted blunder comes out worst, the best moves are the
 // engine's own and legal, a fixed trace gives the same text and JSON as ever (in the runner
-// and in the page's call alike), bad traces are refused in one line, and the window keeps the
-// traces of its last games and no more.
+// and in the page's call alike), bad traces are refused in one line, the window keeps the
+// traces of its last games and no more, and a finished game's screens come back for each turn.
 #include "ai/review.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +23,8 @@
 #include "rules/game_state.h"
 #include "rules/random.h"
 #include "rules/rules.h"
+#include "shell/keep.h"
+#include "shell/replay.h"
 #include "shell/shell.h"
 #include "shell/traces.h"
 
@@ -258,6 +260,63 @@ TEST(Review, AFinishedGameInTheWindowLeavesATraceThatReviews) {
   ASSERT_TRUE(games) << error;
   EXPECT_EQ(games->front().winner, kComputer);
   EXPECT_GT(games->front().turns.size(), 10u);
+}
+
+// The screen of each of the human's turns, played back from the finished game the page keeps,
+// is the one the game showed at that turn's first key wait; a kept game that does not play back
+// as it was kept gives no turns.
+TEST(Review, AFinishedGamesScreensComeBackAtEachHumanTurn) {
+  struct Rolls : GameObserver {
+    const std::vector<Screen>* waits = nullptr;
+    std::vector<std::size_t> at;  // the wait each human roll came before
+    void OnRoll(const GameState& g, uint8_t, uint8_t) override {
+      if (g.CurrentPlayer == kHuman) at.push_back(waits->size());
+    }
+  } rolls;
+  std::vector<Screen> waits;
+  rolls.waits = &waits;
+  MemoryStorage storage;
+  {
+    ScopedGraphics graphics;
+    HeadlessBackend backend;
+    SetBackend(&backend);
+    ResetGraphics();
+    ResetKeyboard();
+    backend.clock_seed = 5;
+    const KeyCode f9 = KeyCode(kExtendedKey | scan::kF9);
+    const KeyCode pattern[] = {' ', ' ', 8, ' ', '\t', f9};
+    std::size_t n = 0;
+    backend.key_source = [&](bool blocking) -> std::optional<KeyCode> {
+      if (blocking) waits.push_back(TheScreen());
+      if (++n > 20000) throw ScriptEnd{};
+      return pattern[n % std::size(pattern)];
+    };
+    Table table;
+    table.observer = &rolls;
+    EXPECT_THROW(RunProgram(table, {&storage, false, true}), ProcessExit);
+    SetBackend(nullptr);
+  }
+  std::string error;
+  const std::optional<KeptGame> kept = ParseKeptGame(storage.texts["last"], error);
+  ASSERT_TRUE(kept) << error;
+  const std::optional<std::vector<std::size_t>> turns = HumanTurnKeys(*kept, error);
+  ASSERT_TRUE(turns) << error;
+  ASSERT_EQ(turns->size(), rolls.at.size());
+  // One for each turn the review of its trace has.
+  const auto games = ReadTrace(LatestTrace(storage, error).value_or(""), error);
+  ASSERT_TRUE(games) << error;
+  EXPECT_EQ(games->front().turns.size(), turns->size());
+  for (std::size_t turn = 0; turn < turns->size(); ++turn) {
+    const std::optional<Screen> screen = ScreenAfterKeys(*kept, (*turns)[turn], error);
+    ASSERT_TRUE(screen) << error;
+    ASSERT_EQ(screen->pixels, waits.at(rolls.at[turn]).pixels) << "turn " << turn;
+  }
+  EXPECT_EQ(TextLanguage(), Language::kRussian) << "the language is left as it was";
+
+  KeptGame edited = *kept;
+  edited.keys[edited.keys.size() / 2] = 27;  // Esc: given up half way
+  EXPECT_FALSE(HumanTurnKeys(edited, error));
+  EXPECT_FALSE(ScreenAfterKeys(*kept, kept->keys.size() + 1, error));
 }
 
 }  // namespace

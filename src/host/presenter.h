@@ -41,6 +41,8 @@ class Presenter {
 
   // The backend's Present: waits out the rest of the frame, then shows `screen`.
   void Present(const Screen& screen);
+  // Shows `screen` at once, unpaced: for a caller outside the program's waits.
+  void Show(const Screen& screen) { Update(false, &screen); }
   // Shows the last screen again: all of it when `whole` (the display was uncovered), and all
   // of it anyway when the display's size changed.
   void Repaint(bool whole) { Update(whole, nullptr); }

@@ -126,6 +126,8 @@ void ReplayKeys(const std::vector<uint8_t>& keys, std::function<void()> at_last)
 
 bool Replaying() { return Ctx().replaying; }
 
+std::size_t ReplayLeft() { return Ctx().replay.size(); }
+
 void SetKeyListener(std::function<void(uint8_t)> listener) {
   Ctx().key_listener = std::move(listener);
 }

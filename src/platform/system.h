@@ -4,6 +4,7 @@
 // wait (key read, key test, delay) first shows the screen if it changed. What is shown and the
 // characters read ahead are kept by the installed Graphics (graph.h).
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -54,6 +55,8 @@ void ResetKeyboard();
 void ReplayKeys(const std::vector<uint8_t>& keys, std::function<void()> at_last = {});
 // True while characters handed to ReplayKeys remain to be read.
 bool Replaying();
+// How many of the characters handed to ReplayKeys remain to be read.
+std::size_t ReplayLeft();
 // Called with every character ReadKey returns, before the program acts on it, except those
 // handed to ReplayKeys; an empty function stops the calls.
 void SetKeyListener(std::function<void(uint8_t)> listener);

@@ -149,6 +149,11 @@ void GameKeeper::End(TurnResult how) {
                    "); it is set aside as record.bad and a new one begun");
   }
   if (!kept) Fault("the result cannot be recorded", error);
+  // The game's keys beside its trace bring back the screens it showed, for the review.
+  if (keep_traces_ && how == TurnResult::kGameOver &&
+      !storage_->Store("last", KeptGameText(game_), error)) {
+    Fault("the finished game cannot be kept", error);
+  }
   if (keep_traces_ && how == TurnResult::kGameOver &&
       !KeepTrace(*storage_, trace_.text() + trace::End(g, 1, std::nullopt), error)) {
     Fault("the game's trace cannot be kept", error);

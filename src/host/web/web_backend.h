@@ -49,6 +49,8 @@ class WebBackend : public Backend, Presenter::Output {
   void OnPointer(double x, double y);
   // The canvas changed size (or was cleared): paint all of it again.
   void Repaint() { presenter_.Repaint(true); }
+  // Shows `screen` on the canvas now, outside the program's waits (the program has ended).
+  void ShowAtOnce(const Screen& screen) { presenter_.Show(screen); }
   // The player takes over: the keys of the address that are left are dropped.
   void EndScript() { script_.clear(); }
 
