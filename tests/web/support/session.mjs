@@ -13,8 +13,8 @@ export function useBrowser(options = {}) {
   const session = {browser: null, url: null};
   let server = null;
   before(async () => {
-    for (const name of ['index.html', 'lang.js', 'howto.js', 'a11y.js', 'kept.js', 'zemmat.js',
-                        'zemmat.wasm']) {
+    for (const name of ['index.html', 'lang.js', 'howto.js', 'a11y.js', 'kept.js', 'review.js',
+                        'zemmat.js', 'zemmat.wasm']) {
       if (!fs.existsSync(path.join(kWebDir, name))) {
         throw new Error(`${kWebDir}/${name} is missing: run make web`);
       }
