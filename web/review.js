@@ -166,18 +166,20 @@ window.zemmatReview = (() => {
     const slot = p <= 12 ? p : 25 - p;
     return [35 * slot + 30, p <= 12 ? 315 : 35];
   }
+  // An arc from point to point, bowed towards the middle of the board, the best moves' further
+  // than those played so that the two stay apart where they share a row.
   function drawMarks(t) {
     marks.replaceChildren();
-    for (const [kind, ms] of [['best', t.best], ['played', t.played]]) {
+    for (const [kind, ms, bow] of [['best', t.best, 110], ['played', t.played, 55]]) {
       for (const m of ms) {
         const [x1, y1] = spot(m.from);
         const [x2, y2] = spot(m.to);
-        const line = document.createElementNS(kSvg, 'line');
-        for (const [k, v] of Object.entries({x1, y1, x2, y2, class: kind,
-                                             'marker-end': `url(#review-arrow-${kind})`})) {
-          line.setAttribute(k, v);
-        }
-        marks.append(line);
+        const cy = (y1 + y2) / 2 + (y1 + y2 > 350 ? -bow : bow);
+        const arc = document.createElementNS(kSvg, 'path');
+        arc.setAttribute('d', `M${x1} ${y1}Q${(x1 + x2) / 2} ${cy} ${x2} ${y2}`);
+        arc.setAttribute('class', kind);
+        arc.setAttribute('marker-end', `url(#review-arrow-${kind})`);
+        marks.append(arc);
       }
     }
     placeMarks();
@@ -237,7 +239,7 @@ window.zemmatReview = (() => {
     panel.hidden = false;
     again.hidden = true;
     document.body.classList.add('review-open');
-    $('review-over').hidden = false;
+    $('review-over').removeAttribute('hidden');  // an SVG element has no `hidden` property
     $('review-none').hidden = game !== null;
     $('review-body').hidden = game === null;
     if (game) show(game.worst.length ? game.worst[0] : 0);
@@ -246,7 +248,7 @@ window.zemmatReview = (() => {
   function close() {
     if (panel.hidden) return;
     panel.hidden = true;
-    $('review-over').hidden = true;
+    $('review-over').setAttribute('hidden', '');
     document.body.classList.remove('review-open');
     if (module) module._zm_review_close();
     again.hidden = false;
