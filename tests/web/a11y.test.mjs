@@ -18,7 +18,7 @@ async function axeViolations(page) {
                                                                     .join(', ')})`);
 }
 
-test('axe-core: no violations on the start screen, rules, game, Esc question, verdict, again',
+test('axe-core: no violations on the start screen, rules, game, Esc question, verdict, again, review',
      async () => {
        // F9 at every turn: the computer wins in a few seconds (see announce.test.mjs).
        const keys = `space space ${Array(60).fill('f9').join(' ')}`;
@@ -43,6 +43,9 @@ test('axe-core: no violations on the start screen, rules, game, Esc question, ve
        await waitInPage(page, () => window.zemmat.state === 'ended', 'the end of the program');
        assert.ok(await isShown(page, '#again'));
        states['play again'] = await axeViolations(page);
+       await page.tap('#review-open');
+       assert.ok(await isShown(page, '#review'));
+       states['the review'] = await axeViolations(page);
        for (const [state, violations] of Object.entries(states)) {
          assert.deepEqual(violations, [], state);
        }
