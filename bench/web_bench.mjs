@@ -235,6 +235,39 @@ async function emptyPage(what, seconds) {
       `${at('instantiated')} ms (medians, from the start of the navigation)`);
 }
 
+// --- a whole game's review in the page, after a game played to its end (the one the page's
+// test reviews): the review with the game played back to find its turns, then the screen of
+// its last turn; and what the page keeps of the game for it.
+{
+  const keys = `space space ${Array(70).fill('space f9').join(' ')}`;
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.goto(`${server.url}?seed=2&keys=${encodeURIComponent(keys)}`, {waitUntil: 'load'});
+  await page.keyboard.press('Enter');
+  for (const start = Date.now(); await page.evaluate(() => window.zemmat.state) !== 'ended';) {
+    if (Date.now() - start > 5 * 60 * 1000) throw new Error('the reviewed game never ended');
+    await sleep(200);
+  }
+  const r = await page.evaluate(() => {
+    const t0 = performance.now();
+    const turns = JSON.parse(window.zemmatReview.json()).games[0].turns.length;
+    const t1 = performance.now();
+    document.querySelector('#review-open').click();
+    const t2 = performance.now();
+    document.querySelector('#review-next').click();
+    const t3 = performance.now();
+    const n = localStorage.getItem('zemmat.traces').trim();
+    return {turns, review: t1 - t0, open: t2 - t1, step: t3 - t2,
+            trace: localStorage.getItem('zemmat.trace-' + n).length,
+            last: localStorage.getItem('zemmat.last').length};
+  });
+  console.log(`review in chromium: a game of ${r.turns} turns reviewed in ${r.review.toFixed(0)} ms ` +
+              `(the panel opened in ${r.open.toFixed(0)} ms, a step to the next turn ` +
+              `${r.step.toFixed(0)} ms); kept for it: the trace ${kib(r.trace)} KB, the keys ` +
+              `${kib(r.last)} KB`);
+  await context.close();
+}
+
 // --- the engine in the browser's WebAssembly
 if (engineBench) {
   const games = 50;
