@@ -7,16 +7,20 @@ import {canvasDifference, gameState, isShown, openGame, pageScreen, pageText, st
         waitInPage} from './support/game.mjs';
 import {describeTones} from './support/tones.mjs';
 import {useBrowser} from './support/session.mjs';
+import {installVirtualTime} from './support/virtual_time.mjs';
 
 const session = useBrowser();
 
 test('Esc plays the rising jingle, then a key starts a new game', async () => {
   const query = `?seed=1&keys=${encodeURIComponent('space space')}`;
-  const page = await openGame(session.browser, session.url, {query});
+  // The jingle is timed on the page's virtual clock: each tone's length is the program's, not
+  // how late a loaded machine wakes the page's timers.
+  const page = await openGame(session.browser, session.url, {query, init: [installVirtualTime]});
   await startGame(page);
   await waitForKeyRead(page);
   const board = await pageScreen(page);
   const before = (await tones(page)).length;
+  await page.evaluate(() => window.__virtualTime.engage({late: 0, away: null}));
 
   await page.keyboard.press('Escape');
   await waitInPage(page, () => window.zemmat.state === 'ended', 'the program to end');
