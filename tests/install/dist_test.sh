@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# What other systems build from dist/, checked by their own tools: the RPM spec by rpmlint, the
-# Flatpak manifest by flatpak-builder; the metainfo (appstreamcli, pedantic), the desktop entry
+# What other systems build from dist/, checked by their own tools: the RPM build file by
+# rpmlint, the Flatpak manifest by flatpak-builder; the metainfo (appstreamcli, pedantic), the desktop entry
 # and the manual page, all named by one app ID in lower case, the icon too.
 #   dist_test.sh SOURCE_DIR BUILD_DIR VERSION
 set -u
@@ -13,11 +13,11 @@ app=io.github.zemmat.zemmat
 
 out=$(rpmlint -c "$src/dist/rpmlint.toml" "$src/dist/zemmat.spec" 2>&1)
 grep -q ' 0 errors, 0 warnings' <<<"$out" || fail "rpmlint: $out"
-spec_version=$(sed -n 's/^Version: *//p' "$src/dist/zemmat.spec")
-[ "$spec_version" = "$version" ] || fail "the spec's version is $spec_version, not $version"
+rpm_version=$(sed -n 's/^Version: *//p' "$src/dist/zemmat.spec")
+[ "$rpm_version" = "$version" ] || fail "the RPM build file's version is $rpm_version, not $version"
 grep -q '^desktop-file-validate .*/applications/'"$app"'\.desktop$' "$src/dist/zemmat.spec" &&
   grep -q '^appstreamcli validate .*/'"$app"'\.metainfo\.xml$' "$src/dist/zemmat.spec" ||
-  fail "the spec's %check does not validate the desktop entry and the metainfo"
+  fail "the RPM build file's %check does not validate the desktop entry and the metainfo"
 
 manifest=$src/dist/$app.yml
 # flatpak-builder makes its state folder where it runs.
