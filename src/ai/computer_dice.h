@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "ai/ai.h"
+#include "ai/engine.h"
 #include "rules/game_state.h"
 #include "rules/observer.h"
 #include "rules/point_bits.h"
@@ -104,6 +105,18 @@ bool PlayComputerDice(GameState& g, bool swap_allowed, Hooks& hooks) {
   }
   hooks.TurnEnd(TurnEnd::kMoves);
   return true;
+}
+
+// A planned move of the computer in place of the scan's choice: the move check itself puts it
+// into the Best* registers. A move the check refuses, or none left in the plan, leaves the
+// scan's choice.
+inline void ChoosePlanned(GameState& g, const TurnPlan& plan, uint8_t played) {
+  if (played >= plan.count) return;
+  const GameState before = g;
+  g.FromRow = plan.moves[played].row;
+  g.FromCol = plan.moves[played].col;
+  g.BestScore = INT16_MIN;
+  if (!CheckAndScoreMove(g, BoardOwners(g.PointOwner))) g = before;
 }
 
 // What the computer's turn does before its first scan, once the dice are rolled: from round

@@ -43,13 +43,7 @@ class TurnHooks {
   void Swapped() { t_.watcher().OnSwap(t_.state, SwapBy::kComputer); }
   void LargerDieBearOff() { Beep(400); }
   void Choose(GameState& g) {
-    if (!plan_ || played_ >= plan_->count) return;
-    // The move check itself puts the planned move into the Best* registers.
-    const GameState before = g;
-    g.FromRow = plan_->moves[played_].row;
-    g.FromCol = plan_->moves[played_].col;
-    g.BestScore = INT16_MIN;
-    if (!CheckAndScoreMove(g, BoardOwners(g.PointOwner))) g = before;
+    if (plan_) ChoosePlanned(g, *plan_, played_);
   }
   bool Play(GameState& g) {
     ++played_;

@@ -7,6 +7,7 @@
 
 #include "ai/computer_dice.h"
 #include "rules/game_state.h"
+#include "rules/random.h"
 #include "rules/rules.h"
 
 namespace zm {
@@ -209,6 +210,18 @@ struct ModelHooks {
   void Choose(GameState&) {}
   bool Play(GameState& g) { return alive = ExecuteMove(g); }
   void TurnEnd(TurnEnd) {}
+};
+
+// The same with a plan's moves in place of the scan's choices.
+struct PlanHooks : ModelHooks {
+  explicit PlanHooks(const TurnPlan& p) : plan(p) {}
+  void Choose(GameState& g) { ChoosePlanned(g, plan, played); }
+  bool Play(GameState& g) {
+    ++played;
+    return ModelHooks::Play(g);
+  }
+  const TurnPlan& plan;
+  uint8_t played = 0;
 };
 
 // The probability of each roll of the computer as its turn will play it, with the head
@@ -452,6 +465,7 @@ namespace engine {
 
 struct Context {
   Evaluation evaluation;
+  Evaluation computer;  // the computer's side's: its own network
   SearchDepth depth;
   Remembered remembered;
   BestEnd ends;
@@ -553,6 +567,19 @@ bool PlayOriginalComputer(GameState& g, uint8_t die1, uint8_t die2) {
   return hooks.alive;
 }
 
+bool PlayComputerPlan(GameState& g, uint8_t die1, uint8_t die2, const TurnPlan& plan) {
+  ++g.TurnNumber;
+  StartComputerTurn(g, die1, die2);
+  bool swap_allowed = true;
+  if (plan.swap) {
+    std::swap(g.Dice[1], g.Dice[2]);
+    swap_allowed = false;
+  }
+  PlanHooks hooks(plan);
+  PlayComputerDice(g, swap_allowed, hooks);
+  return hooks.alive;
+}
+
 void StartHumanTurn(GameState& g, uint8_t die1, uint8_t die2) {
   SetRoll(g, kHuman, die1, die2);
   g.MoveIndex = 1;
@@ -572,6 +599,8 @@ bool PlayHumanPlan(GameState& g, uint8_t die1, uint8_t die2, const TurnPlan& pla
 
 Engine::Engine(engine::SearchDepth depth) : context_(std::make_unique<engine::Context>()) {
   context_->evaluation.SetWeights(engine::TunedWeights());
+  context_->computer.SetWeights(engine::TunedWeights());
+  context_->computer.net = &engine::ComputerNet();
   context_->depth = depth;
 }
 Engine::Engine(Engine&&) noexcept = default;
@@ -634,22 +663,54 @@ TurnPlan Engine::PlanHumanTurn(const GameState& g, bool keep_order, double* chan
   return candidates[ranked[0].second].plan;
 }
 
-TurnPlan Engine::PlanComputerTurn(const GameState& g) {
+namespace {
+
+// Every play of the computer's turn from `g`, with the human's chance after it as the
+// computer's network sees it, best for the computer first; among equal chances the play met
+// first.
+std::vector<std::pair<double, TurnPlan>> RankedComputerPlays(const GameState& g,
+                                                             const Evaluation& e) {
   Plays out;
   TurnPlan plan;
   GameState start = g;
   EachOrder(start, plan, true,
             [&](const GameState& s) { ComputerPlays(s, 1, !plan.swap, plan, out); });
-  const Candidate* best = nullptr;
-  double best_value = 2;
+  std::vector<std::pair<double, TurnPlan>> ranked;
+  ranked.reserve(out.list.size());
   for (const Candidate& c : out.list) {
-    const double value = c.won ? 0.0 : Evaluate(c.after, true, context_->evaluation);
-    if (value < best_value) {
-      best_value = value;
-      best = &c;
-    }
+    ranked.push_back({c.won ? 0.0 : Evaluate(c.after, true, e), c.plan});
   }
-  return best ? best->plan : TurnPlan{};
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  return ranked;
+}
+
+}  // namespace
+
+TurnPlan Engine::PlanComputerTurn(const GameState& g) {
+  const auto ranked = RankedComputerPlays(g, context_->computer);
+  return ranked.empty() ? TurnPlan{} : ranked.front().second;
+}
+
+TurnPlan Engine::PlanGentleTurn(const GameState& g, uint64_t pick,
+                                const engine::Gentleness& gentleness) {
+  const auto ranked = RankedComputerPlays(g, context_->computer);
+  if (ranked.empty()) return {};
+  // A play that wins at once is never passed over: a beginner sees that much.
+  if (ranked.front().first == 0.0) return ranked.front().second;
+  const std::size_t n = std::min(ranked.size(), std::max<std::size_t>(gentleness.widest, 1));
+  std::vector<double> weight(n);
+  double total = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    total += weight[i] = std::exp(-(ranked[i].first - ranked[0].first) / gentleness.spread);
+  }
+  // 53 bits of `pick`, mixed, make a uniform number below the total.
+  double u = static_cast<double>(SplitMix64(pick) >> 11) * 0x1.0p-53 * total;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (u < weight[i]) return ranked[i].second;
+    u -= weight[i];
+  }
+  return ranked[n - 1].second;
 }
 
 std::optional<std::pair<uint8_t, uint8_t>> Engine::HintPoint(const GameState& g) {
@@ -686,8 +747,13 @@ void Engine::UseNet(const engine::Net* net) {
   context_->remembered.Forget();
 }
 
+void Engine::UseComputerNet(const engine::Net* net) {
+  context_->computer.net = net ? net : &engine::ComputerNet();
+}
+
 void Engine::UseWeights(const engine::Weights* w) {
   context_->evaluation.SetWeights(w ? *w : engine::TunedWeights());
+  context_->computer.SetWeights(w ? *w : engine::TunedWeights());
   context_->remembered.Forget();
 }
 

@@ -37,6 +37,10 @@ bool PlayOriginalComputer(GameState& g, uint8_t die1, uint8_t die2);
 // the key loop would accept the moves. False when the human bore off its last checker; a move
 // the rules refuse ends the turn there.
 bool PlayHumanPlan(GameState& g, uint8_t die1, uint8_t die2, const TurnPlan& plan);
+// The computer's whole turn on `g` for the roll (die1, die2) as drawn, the round number
+// advanced, as the real turn plays `plan` (made by PlanComputerTurn or PlanGentleTurn on `g`
+// set up by StartComputerTurn), silently. False when the computer bore off its last checker.
+bool PlayComputerPlan(GameState& g, uint8_t die1, uint8_t die2, const TurnPlan& plan);
 // Sets `g` up for the computer's turn with the roll (die1, die2) as drawn, the round number
 // already advanced: the roll as a crowded head adjusts it, dice, moves, head open, the round's
 // weights.
@@ -100,6 +104,17 @@ double NetValue(const Net& net, const NetInputs& x, float* hidden = nullptr);
 const Weights& TunedWeights();
 // The shipped network, as the game reads its table.
 const Net& ShippedNet();
+// The shipped network of the computer's side: the human's chance, as the strong computer meets
+// the engine, learned for the computer's rules (it rolls first, its crowded head doubles).
+const Net& ComputerNet();
+
+// How the beginner level picks among the computer's plays, best first by the computer's
+// network: only among the `widest` best, and each the less likely the more of the human's
+// chance it gives away, by a factor e per `spread` of it.
+struct Gentleness {
+  std::size_t widest = 6;
+  double spread = 0.05;
+};
 
 // How far the human's search looks: 0, the evaluation of each play's end; 1, the original
 // computer's replies weighed in; 2, the human's next roll as well, on the best few plays, as
@@ -137,7 +152,12 @@ class Engine {
 
   // The computer's turn right after its roll (round weights already set): may exchange the
   // dice before the first move; must play while a move exists, as the computer always does.
+  // The play its own network likes best.
   TurnPlan PlanComputerTurn(const GameState& g);
+  // The same turn for the beginner level: a play drawn among the better ones, `pick` (any
+  // 64 bits) deciding which; the same `pick` on the same position, the same play.
+  TurnPlan PlanGentleTurn(const GameState& g, uint64_t pick,
+                          const engine::Gentleness& gentleness = {});
 
   // The point from which the engine would play the human's current die, keeping the dice in
   // their order; none when it would play no move.
@@ -157,6 +177,8 @@ class Engine {
   // shipped weights (the tuner); nullptr, the shipped one again. Either must stay as it is
   // while this engine uses it: what the engine remembered is forgotten only here.
   void UseNet(const engine::Net* net);
+  // The same for the computer's side's network.
+  void UseComputerNet(const engine::Net* net);
   void UseWeights(const engine::Weights* w);
   void SetSearchDepth(engine::SearchDepth depth);
 

@@ -35,7 +35,7 @@ constexpr const char* kUsage =
     "usage: zemmat-train [--games G] [--threads T] [--seed S] [--ply P] [--budget B]\n"
     "                    [--margin M] [--both-orders] [--passes N] [--step X] [--measure]\n"
     "                    [--net] [--batches N] [--batch B] [--rate A] [--lambda L]\n"
-    "                    [--out FILE]\n"
+    "                    [--side human|computer] [--out FILE]\n"
     "  --games G    games per trial (2000)\n"
     "  --threads T  threads that play (4)\n"
     "  --seed S     seed of the trainer's dice (1)\n"
@@ -53,30 +53,49 @@ constexpr const char* kUsage =
     "  --batch B    games per batch (64)\n"
     "  --rate A     the learning rate (0.02); the last third learns at half of it\n"
     "  --lambda L   how far back each outcome reaches (0.7)\n"
-    "  --out FILE   the source file to write (src/ai/engine_weights.cpp), after every change\n";
+    "  --side S     whose evaluation to learn: the human's (against the original computer,\n"
+    "               the default) or the computer's, for the strong level (its network\n"
+    "               only, against the engine on the human's side at --ply, with the\n"
+    "               shipped human's network; starts from that network's table)\n"
+    "  --out FILE   the source file to write (src/ai/engine_weights.cpp, or\n"
+    "               src/ai/engine_computer_weights.cpp for --side computer), after every\n"
+    "               change\n";
 
 // What the engine of each thread that plays plays with.
 struct Setup {
   zm::engine::SearchDepth depth;
-  const zm::engine::Net* net = nullptr;  // nullptr: the shipped one
-  const Weights* weights = nullptr;      // nullptr: the shipped ones
+  const zm::engine::Net* net = nullptr;           // nullptr: the shipped one
+  const Weights* weights = nullptr;               // nullptr: the shipped ones
+  const zm::engine::Net* computer_net = nullptr;  // the computer's side's; nullptr: the shipped
+  bool computer_side = false;  // the strong computer against the engine, not the original
 };
 
 zm::Engine EngineFor(const Setup& setup) {
   zm::Engine engine(setup.depth);
   engine.UseNet(setup.net);
   engine.UseWeights(setup.weights);
+  engine.UseComputerNet(setup.computer_net);
   return engine;
 }
 
-bool HumanWins(zm::Engine& engine, uint64_t seed) {
+// The computer's turn for the roll (c1, c2): the original computer's, or on the computer's
+// side the strong computer's plan. False when the computer bore off its last checker.
+bool ComputerTurn(zm::Engine& engine, bool strong, zm::GameState& g, uint8_t c1, uint8_t c2) {
+  if (!strong) return zm::PlayOriginalComputer(g, c1, c2);
+  zm::GameState start = g;
+  ++start.TurnNumber;
+  zm::StartComputerTurn(start, c1, c2);
+  return zm::PlayComputerPlan(g, c1, c2, engine.PlanComputerTurn(start));
+}
+
+bool HumanWins(zm::Engine& engine, bool strong, uint64_t seed) {
   std::mt19937_64 rng(seed);
   auto die = [&rng] { return static_cast<uint8_t>(rng() % 6 + 1); };
   zm::GameState g;
   zm::NewGame(g);
   for (int round = 0; round < 400; ++round) {
     const uint8_t c1 = die(), c2 = die();
-    if (!zm::PlayOriginalComputer(g, c1, c2)) return false;
+    if (!ComputerTurn(engine, strong, g, c1, c2)) return false;
     const uint8_t h1 = die(), h2 = die();
     zm::StartHumanTurn(g, h1, h2);
     const zm::TurnPlan plan = engine.PlanHumanTurn(g);
@@ -91,7 +110,9 @@ int Wins(const Setup& setup, int games, int threads, uint64_t seed) {
   for (int t = 0; t < threads; ++t) {
     workers.emplace_back([&] {
       zm::Engine engine = EngineFor(setup);
-      for (int i; (i = next++) < games;) wins += HumanWins(engine, seed * 1000003 + uint64_t(i));
+      for (int i; (i = next++) < games;) {
+        wins += HumanWins(engine, setup.computer_side, seed * 1000003 + uint64_t(i));
+      }
     });
   }
   for (std::thread& w : workers) w.join();
@@ -112,7 +133,7 @@ struct Game {
   float outcome = 0;
 };
 
-Game PlayRecorded(zm::Engine& engine, uint64_t seed) {
+Game PlayRecorded(zm::Engine& engine, bool strong, uint64_t seed) {
   std::mt19937_64 rng(seed);
   auto die = [&rng] { return static_cast<uint8_t>(rng() % 6 + 1); };
   zm::GameState g;
@@ -120,7 +141,7 @@ Game PlayRecorded(zm::Engine& engine, uint64_t seed) {
   Game game;
   for (int round = 0; round < 400; ++round) {
     const uint8_t c1 = die(), c2 = die();
-    if (!zm::PlayOriginalComputer(g, c1, c2)) return game;
+    if (!ComputerTurn(engine, strong, g, c1, c2)) return game;
     game.positions.push_back(engine.InputsOf(g, true));
     const uint8_t h1 = die(), h2 = die();
     zm::StartHumanTurn(g, h1, h2);
@@ -206,23 +227,13 @@ std::string Floats(const float* v, int n) {
   return s;
 }
 
-bool Write(const Weights& w, const zm::engine::Net& net, const std::string& path) {
+// The network's table and the function that fills `name` from it at its first call.
+void WriteNet(std::ostream& out, const zm::engine::Net& net, const char* name) {
   using zm::engine::kNetHidden;
   using zm::engine::kNetInputs;
-  std::ofstream out(path);
-  out << "// The engine's evaluation weights. Written by tools/zemmat-train (see its --help).\n"
-         "#include <cstdint>\n\n#include \"ai/engine.h\"\n\nnamespace zm::engine {\n\n"
-         "const Weights& TunedWeights() {\n  static const Weights w = {\n";
-  for (int k = 0; k < kWeightCount; ++k) {
-    char number[32];
-    std::snprintf(number, sizeof number, "%.4g", w[k]);
-    std::string literal = number;
-    if (literal.find_first_of(".e") == std::string::npos) literal += ".0";
-    out << "      " << literal << "f,  // " << zm::engine::kWeightNames[k] << "\n";
-  }
-  out << "  };\n  return w;\n}\n\nnamespace {\n\n";
   const Table t = Quantise(net);
-  out << "// Input to hidden unit, by input, in steps of kInStep.\n"
+  out << "namespace {\n\n"
+         "// Input to hidden unit, by input, in steps of kInStep.\n"
          "// clang-format off\n"
          "constexpr int8_t kIn[kNetInputs][kNetHidden] = {\n";
   for (int k = 0; k < kNetInputs; ++k) {
@@ -238,8 +249,8 @@ bool Write(const Weights& w, const zm::engine::Net& net, const std::string& path
       << ";\nconstexpr float kHand = " << Literal(net.hand) << ";\n\n}  // namespace\n\n";
   // Filled in at the first call, not by the compiler: folded into the program, the network
   // would take four times the table's room in the page.
-  out << "const Net& ShippedNet() {\n"
-         "  static Net net;\n"
+  out << "const Net& " << name << "() {\n"
+      << "  static Net net;\n"
          "  [[maybe_unused]] static const bool filled = [] {\n"
          "    for (int k = 0; k < kNetInputs; ++k) {\n"
          "      for (int h = 0; h < kNetHidden; ++h) net.in[k][h] = kIn[k][h] * kInStep[h];\n"
@@ -254,6 +265,31 @@ bool Write(const Weights& w, const zm::engine::Net& net, const std::string& path
          "  }();\n"
          "  return net;\n"
          "}\n\n}  // namespace zm::engine\n";
+}
+
+bool Write(const Weights& w, const zm::engine::Net& net, const std::string& path) {
+  std::ofstream out(path);
+  out << "// The engine's evaluation weights. Written by tools/zemmat-train (see its --help).\n"
+         "#include <cstdint>\n\n#include \"ai/engine.h\"\n\nnamespace zm::engine {\n\n"
+         "const Weights& TunedWeights() {\n  static const Weights w = {\n";
+  for (int k = 0; k < kWeightCount; ++k) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%.4g", w[k]);
+    std::string literal = number;
+    if (literal.find_first_of(".e") == std::string::npos) literal += ".0";
+    out << "      " << literal << "f,  // " << zm::engine::kWeightNames[k] << "\n";
+  }
+  out << "  };\n  return w;\n}\n\n";
+  WriteNet(out, net, "ShippedNet");
+  return static_cast<bool>(out);
+}
+
+bool WriteComputer(const zm::engine::Net& net, const std::string& path) {
+  std::ofstream out(path);
+  out << "// The computer's side's network, for the strong level. Written by tools/zemmat-train\n"
+         "// --side computer (see its --help).\n"
+         "#include <cstdint>\n\n#include \"ai/engine.h\"\n\nnamespace zm::engine {\n\n";
+  WriteNet(out, net, "ComputerNet");
   return static_cast<bool>(out);
 }
 
@@ -268,10 +304,11 @@ zm::engine::Net FreshNet(uint64_t seed) {
 }
 
 // Teaches `net` on `batches` batches of `batch` games; prints how the training games went.
-void TeachNet(zm::engine::Net& net, const zm::engine::SearchDepth& depth, int batches, int batch,
-              int threads, uint64_t seed, float rate, float lambda) {
+void TeachNet(zm::engine::Net& net, const zm::engine::SearchDepth& depth, bool computer_side,
+              int batches, int batch, int threads, uint64_t seed, float rate, float lambda) {
   zm::engine::Net frozen = net;
-  const Setup setup = {.depth = depth, .net = &frozen};
+  Setup setup = {.depth = depth, .computer_side = computer_side};
+  (computer_side ? setup.computer_net : setup.net) = &frozen;
   std::vector<Game> games(batch);
   int wins = 0, played = 0;
   for (int b = 0; b < batches; ++b) {
@@ -281,7 +318,8 @@ void TeachNet(zm::engine::Net& net, const zm::engine::SearchDepth& depth, int ba
       workers.emplace_back([&] {
         zm::Engine engine = EngineFor(setup);  // a new one for each batch's network
         for (int i; (i = next++) < batch;) {
-          games[i] = PlayRecorded(engine, seed * 1000003 + uint64_t(b) * batch + uint64_t(i));
+          games[i] = PlayRecorded(engine, computer_side,
+                                  seed * 1000003 + uint64_t(b) * batch + uint64_t(i));
         }
       });
     }
@@ -308,7 +346,7 @@ int main(int argc, char** argv) {
   int games = 2000, threads = 4, passes = 3;
   uint64_t seed = 1;
   double step = 0.3;
-  bool measure = false, learn_net = false, ply_given = false;
+  bool measure = false, learn_net = false, ply_given = false, computer_side = false;
   int batches = 1000, batch = 64;
   float rate = 0.02f, lambda = 0.7f;
   zm::engine::SearchDepth depth;  // the game's, but for the depth
@@ -350,6 +388,9 @@ int main(int argc, char** argv) {
       passes = std::stoi(argv[++i]);
     } else if (a == "--step" && has_value) {
       step = std::stod(argv[++i]);
+    } else if (a == "--side" && has_value &&
+               (argv[i + 1] == std::string("human") || argv[i + 1] == std::string("computer"))) {
+      computer_side = argv[++i] == std::string("computer");
     } else if (a == "--out" && has_value) {
       out_path = argv[++i];
     } else {
@@ -362,11 +403,32 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  if (learn_net && !ply_given) depth.ply = 0;
+  if ((learn_net || computer_side) && !ply_given) depth.ply = 0;
 
+  if (computer_side) {
+    // The human's side plays with its shipped table; the computer's learns from where the
+    // human's stands, whose inputs and hand terms it shares.
+    if (measure) {
+      Report("the engine against the strong computer",
+             Wins({.depth = depth, .computer_side = true}, games, threads, seed), games);
+      return 0;
+    }
+    zm::engine::Net net = zm::engine::ShippedNet();
+    TeachNet(net, depth, true, batches, batch, threads, seed, rate, lambda);
+    const zm::engine::Net table = Dequantised(net);
+    Report("the engine against the network as shipped",
+           Wins({.depth = depth, .computer_net = &table, .computer_side = true}, games, threads,
+                seed + 1),
+           games);
+    if (!WriteComputer(net, out_path)) {
+      std::fprintf(stderr, "zemmat-train: cannot write %s\n", out_path.c_str());
+      return 1;
+    }
+    return 0;
+  }
   if (learn_net) {
     zm::engine::Net net = FreshNet(seed);
-    TeachNet(net, depth, batches, batch, threads, seed, rate, lambda);
+    TeachNet(net, depth, false, batches, batch, threads, seed, rate, lambda);
     const zm::engine::Net table = Dequantised(net);
     Report("the network as shipped",
            Wins({.depth = depth, .net = &table}, games, threads, seed + 1), games);
