@@ -10,6 +10,7 @@
 #include "platform/graph.h"
 #include "rules/game_state.h"
 #include "rules/observer.h"
+#include "rules/random.h"
 #include "rules/rules.h"
 
 namespace zm {
@@ -36,7 +37,7 @@ void ShowTurnNumber(uint8_t turn) {
 }
 
 // The real turn: the move is drawn from the counts as they stand, then carried out. At the
-// strong level the engine's plan replaces the greedy choice of each scan.
+// strong and beginner levels the engine's plan replaces the greedy choice of each scan.
 class TurnHooks {
  public:
   TurnHooks(Table& t, const TurnPlan* plan) : t_(t), plan_(plan) {}
@@ -59,6 +60,14 @@ class TurnHooks {
   uint8_t played_ = 0;
 };
 
+// The beginner's draw among its plays: from the dice generator as it stands after the roll and
+// the round, so a seed replays it, and without drawing from the generator, so the dice to come
+// are the same at every level.
+uint64_t GentlePick(const Table& t) {
+  uint64_t mix = t.random.state() ^ (uint64_t{t.state.TurnNumber} << 56);
+  return SplitMix64(mix);
+}
+
 }  // namespace
 
 Engine& StrongEngine(Table& t) {
@@ -77,16 +86,17 @@ TurnResult ComputerTurn(Table& t) {
   SetRoundWeights(g);
 
   TurnPlan plan;
-  const bool strong = t.level == Level::kStrong;
-  if (strong) {
-    plan = StrongEngine(t).PlanComputerTurn(g);
+  const bool planned = t.level != Level::kOriginal;
+  if (planned) {
+    plan = t.level == Level::kStrong ? StrongEngine(t).PlanComputerTurn(g)
+                                     : StrongEngine(t).PlanGentleTurn(g, GentlePick(t));
     if (plan.swap) {
       std::swap(g.Dice[1], g.Dice[2]);
       swap_allowed = false;
       t.watcher().OnSwap(g, SwapBy::kComputer);
     }
   }
-  TurnHooks hooks(t, strong ? &plan : nullptr);
+  TurnHooks hooks(t, planned ? &plan : nullptr);
   return PlayComputerDice(g, swap_allowed, hooks) ? TurnResult::kGoesOn : TurnResult::kGameOver;
 }
 

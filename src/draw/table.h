@@ -54,9 +54,10 @@ struct ScreenRecord {
   ScreenAreas areas;
 };
 
-// Who plays the computer's side: the original greedy player (the default) or the engine, which
-// also gives the human hints.
-enum class Level { kOriginal, kStrong };
+// Who plays the computer's side: the original greedy player (the default); a gentler one for
+// beginners, which draws its play among the engine's better ones; or the engine. At either of
+// the two the engine also gives the human hints.
+enum class Level { kOriginal, kStrong, kBeginner };
 
 // How a turn left the game.
 enum class TurnResult { kGoesOn, kGameOver, kQuit };

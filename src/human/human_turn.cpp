@@ -138,8 +138,8 @@ KeyOutcome ExtendedKey(Table& t, uint8_t code) {
       found = MoveCursor(t, "E");
       break;
     case scan::kF2:
-      // The hint is part of the strong level; at the original level F2 is any other key.
-      if (t.level == Level::kStrong) found = ShowHint(t);
+      // The hint comes with the engine's levels; at the original level F2 is any other key.
+      if (t.level != Level::kOriginal) found = ShowHint(t);
       break;
     case scan::kF9:
       // kept on purpose: nothing is redrawn, so the cursor bar stays until the next placement.
