@@ -567,6 +567,12 @@ bool PlayOriginalComputer(GameState& g, uint8_t die1, uint8_t die2) {
   return hooks.alive;
 }
 
+std::vector<TurnPlan> AllHumanPlays(const GameState& g) {
+  std::vector<TurnPlan> plays;
+  for (const Candidate& c : HumanCandidates(g, false)) plays.push_back(c.plan);
+  return plays;
+}
+
 bool PlayComputerPlan(GameState& g, uint8_t die1, uint8_t die2, const TurnPlan& plan) {
   ++g.TurnNumber;
   StartComputerTurn(g, die1, die2);

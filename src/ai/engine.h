@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace zm {
 
@@ -45,6 +46,10 @@ bool PlayComputerPlan(GameState& g, uint8_t die1, uint8_t die2, const TurnPlan& 
 // already advanced: the roll as a crowded head adjusts it, dice, moves, head open, the round's
 // weights.
 void StartComputerTurn(GameState& g, uint8_t die1, uint8_t die2);
+// Every distinct play of the human's turn from where it stands in `g` (the die of g.MoveIndex
+// next), both orders of the dice at the first move, each as far as a move exists: the plays
+// the engine chooses among.
+std::vector<TurnPlan> AllHumanPlays(const GameState& g);
 // Sets `g` up for the human's turn with the roll (die1, die2): dice, moves, head open.
 void StartHumanTurn(GameState& g, uint8_t die1, uint8_t die2);
 
