@@ -1,6 +1,8 @@
 // The engine's time per turn, natively and (built with emscripten, run by node) as the page
 // runs it: games of the engine on the human's side against the original computer, with the
-// strong computer's plan and the hint timed on the same positions.
+// strong computer's plan and the hint timed on the same positions; then games of the engine
+// against the strong computer, whose own positions (its head held crowded, its rolls doubled)
+// give it the most plays to weigh, with the beginner's plan timed on the same positions.
 //   engine_bench [GAMES]
 #include <algorithm>
 #include <chrono>
@@ -73,5 +75,35 @@ int main(int argc, char** argv) {
   human.Print("the engine's whole human turn:");
   hint.Print("the hint (F2):");
   computer.Print("the strong computer's turn:");
+
+  Timing strong, beginner;
+  wins = 0;
+  for (int game = 0; game < games; ++game) {
+    std::mt19937_64 rng(0x57A0 + game);
+    auto die = [&rng] { return static_cast<uint8_t>(rng() % 6 + 1); };
+    zm::Engine engine;
+    zm::GameState g;
+    zm::NewGame(g);
+    for (int round = 0; round < 400; ++round) {
+      const uint8_t c1 = die(), c2 = die();
+      zm::GameState c = g;
+      ++c.TurnNumber;
+      zm::StartComputerTurn(c, c1, c2);
+      zm::TurnPlan plan;
+      strong.Add(Timed([&] { plan = engine.PlanComputerTurn(c); }));
+      beginner.Add(Timed([&] { engine.PlanGentleTurn(c, rng()); }));
+      if (!zm::PlayComputerPlan(g, c1, c2, plan)) break;
+
+      const uint8_t h1 = die(), h2 = die();
+      zm::StartHumanTurn(g, h1, h2);
+      if (!zm::PlayHumanPlan(g, h1, h2, engine.PlanHumanTurn(g))) {
+        ++wins;
+        break;
+      }
+    }
+  }
+  std::printf("%d games against the strong computer, the engine won %d\n", games, wins);
+  strong.Print("the strong computer's own turn:");
+  beginner.Print("the beginner's turn, there:");
   return 0;
 }

@@ -117,8 +117,8 @@ const Net& ComputerNet();
 // network: only among the `widest` best, and each the less likely the more of the human's
 // chance it gives away, by a factor e per `spread` of it.
 struct Gentleness {
-  std::size_t widest = 6;
-  double spread = 0.05;
+  std::size_t widest = 16;
+  double spread = 0.1;
 };
 
 // How far the human's search looks: 0, the evaluation of each play's end; 1, the original

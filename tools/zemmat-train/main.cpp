@@ -284,10 +284,13 @@ bool Write(const Weights& w, const zm::engine::Net& net, const std::string& path
   return static_cast<bool>(out);
 }
 
-bool WriteComputer(const zm::engine::Net& net, const std::string& path) {
+bool WriteComputer(const zm::engine::Net& net, const std::string& command,
+                   const std::string& path) {
   std::ofstream out(path);
   out << "// The computer's side's network, for the strong level. Written by tools/zemmat-train\n"
-         "// --side computer (see its --help).\n"
+         "// (see its --help):\n//   zemmat-train"
+      << command
+      << "\n"
          "#include <cstdint>\n\n#include \"ai/engine.h\"\n\nnamespace zm::engine {\n\n";
   WriteNet(out, net, "ComputerNet");
   return static_cast<bool>(out);
@@ -420,7 +423,18 @@ int main(int argc, char** argv) {
            Wins({.depth = depth, .computer_net = &table, .computer_side = true}, games, threads,
                 seed + 1),
            games);
-    if (!WriteComputer(net, out_path)) {
+    // The options that decide the table, for the file's first lines: the threads and the
+    // measuring games do not change it.
+    std::string command;
+    for (int i = 1; i < argc; ++i) {
+      const std::string a = argv[i];
+      if (a == "--threads" || a == "--games" || a == "--out") {
+        ++i;
+        continue;
+      }
+      command += " " + a;
+    }
+    if (!WriteComputer(net, command, out_path)) {
       std::fprintf(stderr, "zemmat-train: cannot write %s\n", out_path.c_str());
       return 1;
     }
