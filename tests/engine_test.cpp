@@ -1,6 +1,6 @@
 // The strong player: every move it plans is one the game's own judge accepts, on either side;
 // its model of the original computer is the computer's real turn; it plays a forced move; F2
-// hints only at the strong level; a seeded match reproduces.
+// hints at every level but the original; a seeded match reproduces.
 #include "ai/engine.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +45,10 @@ TurnPlan ComputerPlanFor(Engine& engine, GameState g, uint8_t die1, uint8_t die2
   StartComputerTurn(g, die1, die2);
   return engine.PlanComputerTurn(g);
 }
+TurnPlan GentlePlanFor(Engine& engine, GameState g, uint8_t die1, uint8_t die2, uint64_t pick) {
+  StartComputerTurn(g, die1, die2);
+  return engine.PlanGentleTurn(g, pick);
+}
 
 // Whole games on the real turns: the computer's turn (original, or strong with its plan) and
 // the engine's plans for the human, each move judged by CheckMove and AllowLargerDieBearOff
@@ -70,7 +74,14 @@ TEST_P(EngineGameTest, PlansOnlyAcceptedMovesAndModelsTheOriginalComputerExactly
         GameState model = Game;
         const bool model_alive = PlayOriginalComputer(model, c1, c2);
         ++Game.TurnNumber;
-        const TurnPlan computer_plan = ComputerPlanFor(engine, Game, c1, c2);
+        // The beginner's draw comes from the dice generator as the turn's roll leaves it.
+        Random after_roll = table.random;
+        after_roll.Below(6);
+        after_roll.Below(6);
+        const TurnPlan computer_plan =
+            level == Level::kBeginner
+                ? GentlePlanFor(engine, Game, c1, c2, GentlePick(after_roll, Game.TurnNumber))
+                : ComputerPlanFor(engine, Game, c1, c2);
         game.rolls = {{c1, c2}};
         game.moves.clear();
         try {
@@ -86,8 +97,8 @@ TEST_P(EngineGameTest, PlansOnlyAcceptedMovesAndModelsTheOriginalComputerExactly
             ASSERT_EQ(model.Remaining, Game.Remaining) << round;
           }
         } else {
-          // Each move the strong computer played is its plan's; a planned move the judge
-          // refused would have left the greedy choice in its place.
+          // Each move the strong or beginner computer played is its plan's; a planned move
+          // the judge refused would have left the greedy choice in its place.
           ASSERT_EQ(game.moves.size(), computer_plan.count) << round;
           for (std::size_t k = 0; k < game.moves.size(); ++k) {
             const std::string source = Source(computer_plan.moves[k]);
@@ -118,12 +129,14 @@ TEST_P(EngineGameTest, PlansOnlyAcceptedMovesAndModelsTheOriginalComputerExactly
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelsAndSeeds, EngineGameTest,
-                         testing::Combine(testing::Values(Level::kOriginal, Level::kStrong),
+                         testing::Combine(testing::Values(Level::kBeginner, Level::kOriginal,
+                                                          Level::kStrong),
                                           testing::Values(1u, 2u, 3u)),
                          [](const auto& info) {
-                           return std::string(std::get<0>(info.param) == Level::kStrong
-                                                  ? "Strong"
-                                                  : "Original") +
+                           const Level level = std::get<0>(info.param);
+                           return std::string(level == Level::kStrong     ? "Strong"
+                                              : level == Level::kBeginner ? "Beginner"
+                                                                          : "Original") +
                                   "Seed" + std::to_string(std::get<1>(info.param));
                          });
 
@@ -214,10 +227,10 @@ TEST_F(EngineTest, EachEngineKeepsItsOwnNetworkAndForgetsTheOldOnesValues) {
   EXPECT_EQ(chance_of(other), shipped);
 }
 
-TEST_F(EngineTest, F2PutsTheCursorOnTheHintOnlyAtTheStrongLevel) {
+TEST_F(EngineTest, F2PutsTheCursorOnTheHintAtEveryLevelButTheOriginal) {
   const char* row1 = "10h . . h . h c c . . . 2h";
   const char* row2 = "8c . c . 2c h . . . . . .";
-  for (const Level level : {Level::kOriginal, Level::kStrong}) {
+  for (const Level level : {Level::kOriginal, Level::kStrong, Level::kBeginner}) {
     table.level = level;
     seen.clear();
     heard.clear();
@@ -235,7 +248,7 @@ TEST_F(EngineTest, F2PutsTheCursorOnTheHintOnlyAtTheStrongLevel) {
     }
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(heard[1], heard[0]);
-    if (level == Level::kStrong) {
+    if (level != Level::kOriginal) {
       EXPECT_TRUE(OnlyBarAt(seen[1], hint->first, hint->second));
       ASSERT_FALSE(game.moves.empty());
       const std::string source = Source({hint->first, hint->second});

@@ -60,15 +60,12 @@ class TurnHooks {
   uint8_t played_ = 0;
 };
 
-// The beginner's draw among its plays: from the dice generator as it stands after the roll and
-// the round, so a seed replays it, and without drawing from the generator, so the dice to come
-// are the same at every level.
-uint64_t GentlePick(const Table& t) {
-  uint64_t mix = t.random.state() ^ (uint64_t{t.state.TurnNumber} << 56);
+}  // namespace
+
+uint64_t GentlePick(const Random& random, uint8_t turn) {
+  uint64_t mix = random.state() ^ (uint64_t{turn} << 56);
   return SplitMix64(mix);
 }
-
-}  // namespace
 
 Engine& StrongEngine(Table& t) {
   if (!t.engine) t.engine = std::make_shared<Engine>();
@@ -88,8 +85,9 @@ TurnResult ComputerTurn(Table& t) {
   TurnPlan plan;
   const bool planned = t.level != Level::kOriginal;
   if (planned) {
-    plan = t.level == Level::kStrong ? StrongEngine(t).PlanComputerTurn(g)
-                                     : StrongEngine(t).PlanGentleTurn(g, GentlePick(t));
+    plan = t.level == Level::kStrong
+               ? StrongEngine(t).PlanComputerTurn(g)
+               : StrongEngine(t).PlanGentleTurn(g, GentlePick(t.random, g.TurnNumber));
     if (plan.swap) {
       std::swap(g.Dice[1], g.Dice[2]);
       swap_allowed = false;
