@@ -99,9 +99,8 @@ TurnPlan GreedyHumanPlan(const GameState& g, int* fallbacks) {
   GameState human = g;
   human.CurrentPlayer = kHuman;
   human.Opponent = kComputer;
-  // The weights are the computer's and no side's: the mirror takes them as they are, and each
-  // mirror taken afresh after a move must find the round's.
-  SetRoundWeights(human);
+  // The column weights are the computer's alone and the mirror keeps them: the computer rolls
+  // first in each round, so its turn has already set this round's.
   TurnPlan plan;
   GameState m = Mirrored(human);
   MirrorHooks hooks(human, plan, fallbacks);

@@ -16,9 +16,9 @@ GameState Mirrored(const GameState& g);
 
 // The original computer's turn for the human's turn as it stands in `g` at its first key (the
 // die of MoveIndex 1 next): exchanging the dice when the first has no move, bearing off with a
-// larger die, the round's weights, as its die loop plays. Each choice is checked on the human's
-// board by the human's rules; one they refuse gives way to the first move they accept, so the
-// plan is always one the game plays. `fallbacks`, when given, counts those.
+// larger die, the column weights as the record holds them, as its die loop plays. Each choice is
+// checked on the human's board by the human's rules; one they refuse gives way to the first move
+// they accept, so the plan is always one the game plays. `fallbacks`, when given, counts those.
 TurnPlan GreedyHumanPlan(const GameState& g, int* fallbacks = nullptr);
 
 }  // namespace zm::sim
