@@ -14,6 +14,7 @@ import datetime
 import math
 import re
 import sys
+import textwrap
 
 HUMANS = ["random", "auto", "greedy", "engine"]
 COMPUTERS = ["beginner", "original", "strong"]
@@ -95,7 +96,13 @@ def rating_text(r):
 
 def table(cells, args):
     lines = []
-    out = lines.append
+
+    def out(text):
+        # Paragraphs wrapped as the rest of RESULTS.md is; table rows and headings as they are.
+        if text.startswith(("|", "#")) or not text:
+            lines.append(text)
+        else:
+            lines.append(textwrap.fill(text, width=96, break_on_hyphens=False))
     out("## The ladder")
     out("")
     games = sum(n for _, n in cells.values())
