@@ -68,7 +68,7 @@ class PlanPlayer {
   long refused_spaces_ = 0;
 };
 
-// The strong player's plan, its search as the game's hint uses it.
+// The strong player's plan, at the engine's own default search.
 TurnPlanner EnginePlanner();
 // A play drawn uniformly among the turn's distinct plays, from the runner's own numbers.
 TurnPlanner RandomPlanner(uint64_t seed);
