@@ -69,6 +69,11 @@ if command -v emcmake >/dev/null && command -v node >/dev/null; then
 fi
 
 echo
+echo "== the ladder: every human-side player against every computer level, on all cores"
+echo "   (GAMES= games a cell, 4000 unless set; the table goes into bench/RESULTS.md too)"
+"$here/ladder.sh" "$build" || echo "FAIL: the ladder (exit $?)"
+
+echo
 if command -v valgrind >/dev/null; then
   echo "== where a game's time goes: instructions over 20 games (callgrind)"
   "$here/profile_split.sh" "$sim" 20

@@ -102,6 +102,8 @@ bench_needs() {
   need cmd valgrind valgrind valgrind valgrind valgrind -
   need cmd Xvfb xvfb xorg-x11-server-Xvfb xorg-server-xvfb xorg-x11-server-Xvfb -
   need cmd xdotool xdotool xdotool xdotool xdotool -
+  # The ladder's table and ratings (bench/ladder.py).
+  need cmd python3 python3 python3 python python3 python
 }
 
 case "$mode" in

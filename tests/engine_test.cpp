@@ -271,7 +271,7 @@ TEST_P(EngineMatch, ASeededMatchReproducesExactly) {
     const bool engine_computer = GetParam();
     sim::Options o;
     o.human = sim::HumanMode::kEngine;
-    o.engine_computer = engine_computer;
+    o.computer = engine_computer ? Level::kStrong : Level::kOriginal;
     o.seed = 901;
     o.games = 1;
     std::ostringstream first, second;

@@ -1,5 +1,6 @@
 // The runner's trace and its stops: exact lines for a scripted opening, moves that agree with
-// the boards they lead to, the watcher refusing a broken board and the picture at the stop.
+// the boards they lead to, the watcher refusing a broken board and the picture at the stop;
+// the players that plan whole turns, and the greedy one's mirror of the original computer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,14 +8,20 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "ai/computer_dice.h"
+#include "ai/engine.h"
+#include "greedy.h"
 #include "host/headless/headless_backend.h"
 #include "platform/backend.h"
 #include "platform/system.h"
 #include "rules/game_state.h"
+#include "rules/rules.h"
 #include "sim.h"
 #include "trace.h"
 
@@ -328,6 +335,147 @@ TEST(SimTrace, PngHoldsTheScreenWhereTheScriptEnded) {
   EXPECT_EQ((head[20] << 24 | head[21] << 16 | head[22] << 8 | head[23]), 350);
   // The script ran out at the human's first key: the computer's turn number box is drawn.
   EXPECT_EQ(TheScreen().At(520, 162), 4);
+}
+
+// The players that plan whole turns against each level: whole games, every Space accepted, the
+// moves in agreement with the boards, and each game replayed alone from its seed alone.
+TEST(SimPlayers, PlannedPlayersFinishLegalGamesThatTheirSeedReplays) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"random", "original"}, {"random", "strong"}, {"greedy", "original"}, {"greedy", "beginner"}};
+  for (const auto& [human, computer] : cases) {
+    SCOPED_TRACE(std::string(human) + " against " + computer);
+    Summary summary;
+    const std::string trace =
+        TraceOf(Parsed({"--seed", "31", "--games", "3", "--human", human, "--computer", computer}),
+                &summary);
+    EXPECT_EQ(summary.finished, 3);
+    EXPECT_EQ(summary.refused_spaces, 0);
+    const std::size_t third = trace.find("{\"event\":\"game\",\"game\":3");
+    ASSERT_NE(third, std::string::npos);
+    CheckTraceAgreesWithItsMoves(trace.substr(0, trace.find("{\"event\":\"game\",\"game\":2")));
+    std::string alone = TraceOf(Parsed({"--seed", "33", "--human", human, "--computer", computer}));
+    for (std::size_t at; (at = alone.find("\"game\":1,")) != std::string::npos;) {
+      alone.replace(at, 9, "\"game\":3,");
+    }
+    EXPECT_EQ(trace.substr(third), alone);
+  }
+}
+
+// Each level reaches the computer's side: one seed and one human player, three other games;
+// engine is the strong level's other name.
+TEST(SimPlayers, EachComputerLevelPlaysItsOwnGame) {
+  std::map<std::string, std::string> traces;
+  for (const char* computer : {"beginner", "original", "strong", "engine"}) {
+    traces[computer] =
+        TraceOf(Parsed({"--seed", "12", "--human", "greedy", "--computer", computer}));
+  }
+  EXPECT_NE(traces["beginner"], traces["original"]);
+  EXPECT_NE(traces["beginner"], traces["strong"]);
+  EXPECT_NE(traces["original"], traces["strong"]);
+  EXPECT_EQ(traces["engine"], traces["strong"]);
+}
+
+// The computer's turn played silently, as its real turn plays it.
+struct SilentTurn {
+  bool alive = true;
+  void Swapped() {}
+  void LargerDieBearOff() {}
+  void Choose(GameState&) {}
+  bool Play(GameState& g) { return alive = ExecuteMove(g); }
+  void TurnEnd(zm::TurnEnd) {}
+};
+
+bool SameRecord(const GameState& a, const GameState& b) {
+  return a.PointOwner == b.PointOwner && a.PointCount == b.PointCount &&
+         a.Remaining == b.Remaining && a.CanBearOff == b.CanBearOff &&
+         a.HomeReached == b.HomeReached && a.ColumnWeight == b.ColumnWeight && a.Dice == b.Dice &&
+         a.RolledDie1 == b.RolledDie1 && a.RolledDie2 == b.RolledDie2 && a.IsDouble == b.IsDouble &&
+         a.MovesThisTurn == b.MovesThisTurn && a.TurnNumber == b.TurnNumber &&
+         a.CurrentPlayer == b.CurrentPlayer && a.Opponent == b.Opponent &&
+         a.MoveIndex == b.MoveIndex && a.DieValue == b.DieValue && a.FromRow == b.FromRow &&
+         a.FromCol == b.FromCol && a.ToRow == b.ToRow && a.ToCol == b.ToCol &&
+         a.HeadMoveAllowed == b.HeadMoveAllowed && a.MoveIsLegal == b.MoveIsLegal &&
+         a.BearingOff == b.BearingOff && a.LegalMoveCount == b.LegalMoveCount &&
+         a.BestScore == b.BestScore && a.BestFromRow == b.BestFromRow &&
+         a.BestFromCol == b.BestFromCol && a.BestToRow == b.BestToRow && a.BestToCol == b.BestToCol;
+}
+
+TEST(SimGreedy, TheMirrorSwapsSidesAndTwiceIsTheIdentity) {
+  GameState g;
+  NewGame(g);
+  g.CurrentPlayer = kHuman, g.Opponent = kComputer;
+  g.PointCount[1][1] = 13, g.PointOwner[1][5] = kHuman, g.PointCount[1][5] = 2;
+  g.PointOwner[2][9] = kComputer, g.PointCount[2][9] = 1, g.PointCount[2][1] = 13;
+  g.Remaining = {0, 15, 14};
+  g.CanBearOff = {false, true, false}, g.HomeReached = {false, false, true};
+  g.FromRow = 1, g.FromCol = 5, g.ToRow = 2, g.ToCol = 3, g.BestFromRow = 2, g.BestToRow = 0;
+  const GameState m = Mirrored(g);
+  EXPECT_EQ(m.PointOwner[2][5], kComputer);
+  EXPECT_EQ(m.PointCount[2][5], 2);
+  EXPECT_EQ(m.PointOwner[1][9], kHuman);
+  EXPECT_EQ(m.PointOwner[1][1], kHuman);
+  EXPECT_EQ(m.PointCount[1][1], 13);
+  EXPECT_EQ(m.Remaining, (PerPlayer<uint8_t>{0, 14, 15}));
+  EXPECT_EQ(m.CanBearOff, (PerPlayer<bool>{false, false, true}));
+  EXPECT_EQ(m.HomeReached, (PerPlayer<bool>{false, true, false}));
+  EXPECT_EQ(std::pair(m.CurrentPlayer, m.Opponent), std::pair(kComputer, kHuman));
+  EXPECT_EQ(std::pair(m.FromRow, m.ToRow), std::pair(uint8_t{2}, uint8_t{1}));
+  EXPECT_EQ(std::pair(m.BestFromRow, m.BestToRow), std::pair(uint8_t{1}, uint8_t{0}));
+  EXPECT_TRUE(SameRecord(Mirrored(m), g));
+  GameState start;
+  NewGame(start);
+  EXPECT_TRUE(SameRecord(Mirrored(Mirrored(start)), start));
+}
+
+// The greedy player's plan for a turn of the computer's seen from the human's side plays the
+// original computer's own turn, mirrored, move for move, on positions of whole games: the
+// opening's crowded head, the dice exchanged when the first has no move, bearing off with a
+// larger die, the late round weights. Twice mirrored, each position is itself again.
+TEST(SimGreedy, PlaysTheOriginalComputersTurnOnTheMirroredBoard) {
+  std::mt19937 rolls(2024);
+  auto die = [&rolls] { return static_cast<uint8_t>(rolls() % 6 + 1); };
+  int turns = 0, swaps = 0, larger_bear_offs = 0;
+  for (int game = 0; game < 12; ++game) {
+    GameState g;
+    NewGame(g);
+    for (bool on = true; on;) {
+      GameState computer = g;
+      ++computer.TurnNumber;
+      StartComputerTurn(computer, die(), die());
+      GameState human = Mirrored(computer);
+      ASSERT_TRUE(SameRecord(Mirrored(human), computer));
+      int fallbacks = 0;
+      const TurnPlan plan = GreedyHumanPlan(human, &fallbacks);
+      SilentTurn turn;
+      PlayComputerDice(computer, true, turn);
+      const bool human_on = PlayHumanPlan(human, human.Dice[1], human.Dice[2], plan);
+      const GameState back = Mirrored(human);
+      ASSERT_EQ(fallbacks, 0) << "turn " << turns;
+      ASSERT_EQ(human_on, turn.alive) << "turn " << turns;
+      ASSERT_EQ(back.PointOwner, computer.PointOwner) << "turn " << turns;
+      ASSERT_EQ(back.PointCount, computer.PointCount) << "turn " << turns;
+      ASSERT_EQ(back.Remaining, computer.Remaining);
+      ASSERT_EQ(back.CanBearOff, computer.CanBearOff);
+      ASSERT_EQ(back.HomeReached, computer.HomeReached);
+      ++turns;
+      swaps += plan.swap;
+      // A larger die bore off: a checker left from a column the die overshoots.
+      for (uint8_t k = 0; k < plan.count; ++k) {
+        larger_bear_offs += plan.moves[k].row == 2 && plan.moves[k].col + human.Dice[k + 1] > 13;
+      }
+      g = computer;
+      if (!(on = turn.alive)) break;
+      // The human's side plays a random play, for positions the greedy player would not reach.
+      const uint8_t a = die(), b = die();
+      GameState start = g;
+      StartHumanTurn(start, a, b);
+      const std::vector<TurnPlan> plays = AllHumanPlays(start);
+      on = PlayHumanPlan(g, a, b, plays[rolls() % plays.size()]);
+    }
+  }
+  EXPECT_GT(turns, 400);
+  EXPECT_GT(swaps, 0);
+  EXPECT_GT(larger_bear_offs, 0);
 }
 
 }  // namespace

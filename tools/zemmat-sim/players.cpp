@@ -2,7 +2,10 @@
 
 #include <array>
 #include <bit>
+#include <memory>
+#include <vector>
 
+#include "greedy.h"
 #include "platform/system.h"
 #include "rules/game_state.h"
 #include "rules/point_bits.h"
@@ -88,11 +91,11 @@ std::optional<KeyCode> AutoPlayer::NextKey(bool blocking) {
   return key;
 }
 
-void EnginePlayer::Plan() {
+void PlanPlayer::Plan() {
   const GameState& g = watcher_.state();
   if (plan_round_ != watcher_.rounds()) {
     plan_round_ = watcher_.rounds();
-    plan_ = engine_.PlanHumanTurn(g);
+    plan_ = planner_(g);
     tab_pending_ = plan_.swap;
   }
   if (tab_pending_) {
@@ -104,6 +107,8 @@ void EnginePlayer::Plan() {
   const std::pair<int, int> move = {watcher_.rounds(), g.MoveIndex};
   space_plans_ = move == planned_move_ ? space_plans_ + 1 : 1;
   planned_move_ = move;
+  // Only Space moves on to the next move, so planning the same move again means it refused.
+  if (space_plans_ > 1) ++refused_spaces_;
   if (g.MoveIndex > plan_.count || space_plans_ > 2) {
     planned_.push_back(Ext(scan::kF9));
     return;
@@ -112,12 +117,31 @@ void EnginePlayer::Plan() {
   PlanSpaceOn(g, next.row, next.col, planned_);
 }
 
-std::optional<KeyCode> EnginePlayer::NextKey(bool blocking) {
+std::optional<KeyCode> PlanPlayer::NextKey(bool blocking) {
   if (!blocking || !watcher_.human_turn()) return KeyCode(' ');  // title and its key tests
   if (planned_.empty()) Plan();
   const KeyCode key = planned_.front();
   planned_.pop_front();
   return key;
+}
+
+TurnPlanner EnginePlanner() {
+  // Shared: a planner is copied, and an engine's tables are too big to copy.
+  auto engine = std::make_shared<Engine>();
+  return [engine](const GameState& g) { return engine->PlanHumanTurn(g); };
+}
+
+TurnPlanner RandomPlanner(uint64_t seed) {
+  auto rng = std::make_shared<Rng>(seed);
+  return [rng](const GameState& g) {
+    const std::vector<TurnPlan> plays = AllHumanPlays(g);
+    if (plays.empty()) return TurnPlan{};
+    return plays[rng->Below(static_cast<uint32_t>(plays.size()))];
+  };
+}
+
+TurnPlanner GreedyPlanner() {
+  return [](const GameState& g) { return GreedyHumanPlan(g); };
 }
 
 std::optional<KeyCode> MonkeyPlayer::NextKey(bool /*blocking*/) {

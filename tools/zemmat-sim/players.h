@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -39,25 +40,40 @@ class AutoPlayer {
   int space_plans_ = 0;                       // plans ending in Space for that move
 };
 
-// Plays the human side with the engine: at the first key of a turn it plans the whole turn,
-// then presses Tab if the plan plays the dice the other way round, moves the cursor to each
-// planned point with the cursor keys and presses Space, and F9 where the plan gives up.
-class EnginePlayer {
+// Plans the human's whole turn from its first key, the record as the turn stands there: the
+// die of MoveIndex 1 next, the dice as the game shows them.
+using TurnPlanner = std::function<TurnPlan(const GameState&)>;
+
+// Plays the human side by whole-turn plans: at the first key of a turn it asks its planner for
+// the turn, then presses Tab if the plan plays the dice the other way round, moves the cursor
+// to each planned point with the cursor keys and presses Space, and F9 where the plan gives up.
+class PlanPlayer {
  public:
-  explicit EnginePlayer(const GameWatcher& watcher) : watcher_(watcher) {}
+  PlanPlayer(const GameWatcher& watcher, TurnPlanner planner)
+      : watcher_(watcher), planner_(std::move(planner)) {}
   std::optional<KeyCode> NextKey(bool blocking);
+  // The Spaces the game refused: a planned move its rules would not play.
+  long refused_spaces() const { return refused_spaces_; }
 
  private:
   void Plan();
   const GameWatcher& watcher_;
-  Engine engine_;
+  TurnPlanner planner_;
   std::deque<KeyCode> planned_;
   TurnPlan plan_;
   int plan_round_ = -1;
   bool tab_pending_ = false;
   std::pair<int, int> planned_move_{-1, -1};  // (round, move index) of the last Space plan
   int space_plans_ = 0;
+  long refused_spaces_ = 0;
 };
+
+// The strong player's plan, at the engine's own default search.
+TurnPlanner EnginePlanner();
+// A play drawn uniformly among the turn's distinct plays, from the runner's own numbers.
+TurnPlanner RandomPlanner(uint64_t seed);
+// The original computer's own choice, made for the human's side (greedy.h).
+TurnPlanner GreedyPlanner();
 
 // Presses random keys of every kind the game knows, and others, never Esc.
 class MonkeyPlayer {

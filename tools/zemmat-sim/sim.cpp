@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <streambuf>
@@ -128,16 +129,26 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         o.human = HumanMode::kMonkey;
       } else if (value == "engine") {
         o.human = HumanMode::kEngine;
+      } else if (value == "random") {
+        o.human = HumanMode::kRandom;
+      } else if (value == "greedy") {
+        o.human = HumanMode::kGreedy;
       } else {
-        error = "--human wants auto, monkey, engine or script, not '" + value + "'";
+        error = "--human wants auto, random, greedy, engine, monkey or script, not '" + value + "'";
         return std::nullopt;
       }
     } else if (opt == "--computer") {
-      if (value != "original" && value != "engine") {
-        error = "--computer wants original or engine, not '" + value + "'";
+      // "engine" was the strong level's first name; scripts still use it.
+      if (value == "beginner") {
+        o.computer = Level::kBeginner;
+      } else if (value == "original") {
+        o.computer = Level::kOriginal;
+      } else if (value == "strong" || value == "engine") {
+        o.computer = Level::kStrong;
+      } else {
+        error = "--computer wants beginner, original or strong, not '" + value + "'";
         return std::nullopt;
       }
-      o.engine_computer = value == "engine";
     } else if (opt == "--keys") {
       std::string bad;
       std::optional<std::vector<KeyCode>> keys = ParseKeyNames(value, bad);
@@ -224,15 +235,22 @@ Summary Run(const Options& options, std::ostream* trace) {
                         options.max_rounds);
     AutoPlayer auto_player(seed ^ 0x5DEECE66DULL, watcher);
     MonkeyPlayer monkey(seed ^ 0x2545F4914F6CDD1DULL);
-    EnginePlayer engine(watcher);
+    std::optional<PlanPlayer> planned;
+    if (options.human == HumanMode::kEngine) {
+      planned.emplace(watcher, EnginePlanner());
+    } else if (options.human == HumanMode::kRandom) {
+      planned.emplace(watcher, RandomPlanner(seed ^ 0x9E3779B97F4A7C15ULL));
+    } else if (options.human == HumanMode::kGreedy) {
+      planned.emplace(watcher, GreedyPlanner());
+    }
     if (options.human == HumanMode::kAuto) {
       backend.key_source = [&](bool blocking) { return auto_player.NextKey(blocking); };
     } else if (options.human == HumanMode::kMonkey) {
       backend.key_source = [&](bool blocking) { return monkey.NextKey(blocking); };
-    } else if (options.human == HumanMode::kEngine) {
-      backend.key_source = [&](bool blocking) { return engine.NextKey(blocking); };
+    } else if (planned) {
+      backend.key_source = [&](bool blocking) { return planned->NextKey(blocking); };
     }
-    table.level = options.engine_computer ? Level::kStrong : Level::kOriginal;
+    table.level = options.computer;
     table.observer = &watcher;
     SetBackend(&backend);
     SetTextLanguage(options.language);
@@ -255,6 +273,7 @@ Summary Run(const Options& options, std::ostream* trace) {
       summary.failure = broken.what;
     }
     SetBackend(nullptr);
+    if (planned) summary.refused_spaces += planned->refused_spaces();
     ++summary.games;
     summary.total_rounds += watcher.rounds();
     if (finished) {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "draw/table.h"      // Level
 #include "host/key_names.h"  // the key names of --keys
 #include "host/palette.h"
 #include "platform/backend.h"
@@ -18,7 +19,7 @@
 
 namespace zm::sim {
 
-enum class HumanMode { kScript, kAuto, kMonkey, kEngine };
+enum class HumanMode { kScript, kAuto, kMonkey, kEngine, kRandom, kGreedy };
 
 struct Options {
   int games = 1;
@@ -26,7 +27,7 @@ struct Options {
   // names is one --seed takes.
   std::optional<uint64_t> seed;
   HumanMode human = HumanMode::kScript;
-  bool engine_computer = false;  // the engine plays the computer's side instead of the original
+  Level computer = Level::kOriginal;  // who plays the computer's side
   std::vector<KeyCode> keys;
   std::vector<std::pair<uint8_t, uint8_t>> dice;
   int max_rounds = 1000;
@@ -50,7 +51,8 @@ struct Summary {
   int finished = 0;
   int human_wins = 0;
   int computer_wins = 0;
-  int round_limited = 0;  // stopped at --max-rounds
+  int round_limited = 0;    // stopped at --max-rounds
+  long refused_spaces = 0;  // Spaces the game refused to the players that plan whole turns
   long total_rounds = 0;
   double seconds = 0;
   std::string failure;    // an invariant that broke; empty when all held
