@@ -23,7 +23,9 @@
 #include <vector>
 
 #include "ai/engine.h"
+#include "greedy.h"
 #include "rules/game_state.h"
+#include "rules/random.h"
 #include "rules/rules.h"
 
 namespace {
@@ -35,7 +37,7 @@ constexpr const char* kUsage =
     "usage: zemmat-train [--games G] [--threads T] [--seed S] [--ply P] [--budget B]\n"
     "                    [--margin M] [--both-orders] [--passes N] [--step X] [--measure]\n"
     "                    [--net] [--batches N] [--batch B] [--rate A] [--lambda L]\n"
-    "                    [--side human|computer] [--out FILE]\n"
+    "                    [--side human|computer] [--greedy-share F] [--out FILE]\n"
     "  --games G    games per trial (2000)\n"
     "  --threads T  threads that play (4)\n"
     "  --seed S     seed of the trainer's dice (1)\n"
@@ -57,6 +59,9 @@ constexpr const char* kUsage =
     "               the default) or the computer's, for the strong level (its network\n"
     "               only, against the engine on the human's side at --ply, with the\n"
     "               shipped human's network; starts from that network's table)\n"
+    "  --greedy-share F  with --side computer, the share of games (0 to 1) whose human side\n"
+    "               the original computer's own choice plays instead of the engine (0);\n"
+    "               with --measure, 1 measures against it alone\n"
     "  --out FILE   the source file to write (src/ai/engine_weights.cpp, or\n"
     "               src/ai/engine_computer_weights.cpp for --side computer), after every\n"
     "               change\n";
@@ -68,7 +73,19 @@ struct Setup {
   const Weights* weights = nullptr;               // nullptr: the shipped ones
   const zm::engine::Net* computer_net = nullptr;  // the computer's side's; nullptr: the shipped
   bool computer_side = false;  // the strong computer against the engine, not the original
+  double greedy_share = 0;     // on the computer's side: games of the greedy human, not the engine
 };
+
+// Whether game `seed` has the greedy human on its side, for a share `share` of the games.
+bool GreedyGame(uint64_t seed, double share) {
+  uint64_t mix = seed ^ 0x67EEDULL;
+  return static_cast<double>(zm::SplitMix64(mix) >> 11) * 0x1.0p-53 < share;
+}
+
+// The human's plan for its turn as it stands in `g`.
+zm::TurnPlan HumanPlan(zm::Engine& engine, bool greedy, const zm::GameState& g) {
+  return greedy ? zm::sim::GreedyHumanPlan(g) : engine.PlanHumanTurn(g);
+}
 
 zm::Engine EngineFor(const Setup& setup) {
   zm::Engine engine(setup.depth);
@@ -88,7 +105,7 @@ bool ComputerTurn(zm::Engine& engine, bool strong, zm::GameState& g, uint8_t c1,
   return zm::PlayComputerPlan(g, c1, c2, engine.PlanComputerTurn(start));
 }
 
-bool HumanWins(zm::Engine& engine, bool strong, uint64_t seed) {
+bool HumanWins(zm::Engine& engine, bool strong, bool greedy, uint64_t seed) {
   std::mt19937_64 rng(seed);
   auto die = [&rng] { return static_cast<uint8_t>(rng() % 6 + 1); };
   zm::GameState g;
@@ -98,7 +115,7 @@ bool HumanWins(zm::Engine& engine, bool strong, uint64_t seed) {
     if (!ComputerTurn(engine, strong, g, c1, c2)) return false;
     const uint8_t h1 = die(), h2 = die();
     zm::StartHumanTurn(g, h1, h2);
-    const zm::TurnPlan plan = engine.PlanHumanTurn(g);
+    const zm::TurnPlan plan = HumanPlan(engine, greedy, g);
     if (!zm::PlayHumanPlan(g, h1, h2, plan)) return true;
   }
   return false;
@@ -111,7 +128,8 @@ int Wins(const Setup& setup, int games, int threads, uint64_t seed) {
     workers.emplace_back([&] {
       zm::Engine engine = EngineFor(setup);
       for (int i; (i = next++) < games;) {
-        wins += HumanWins(engine, setup.computer_side, seed * 1000003 + uint64_t(i));
+        const uint64_t game = seed * 1000003 + uint64_t(i);
+        wins += HumanWins(engine, setup.computer_side, GreedyGame(game, setup.greedy_share), game);
       }
     });
   }
@@ -133,7 +151,7 @@ struct Game {
   float outcome = 0;
 };
 
-Game PlayRecorded(zm::Engine& engine, bool strong, uint64_t seed) {
+Game PlayRecorded(zm::Engine& engine, bool strong, bool greedy, uint64_t seed) {
   std::mt19937_64 rng(seed);
   auto die = [&rng] { return static_cast<uint8_t>(rng() % 6 + 1); };
   zm::GameState g;
@@ -145,7 +163,7 @@ Game PlayRecorded(zm::Engine& engine, bool strong, uint64_t seed) {
     game.positions.push_back(engine.InputsOf(g, true));
     const uint8_t h1 = die(), h2 = die();
     zm::StartHumanTurn(g, h1, h2);
-    const zm::TurnPlan plan = engine.PlanHumanTurn(g);
+    const zm::TurnPlan plan = HumanPlan(engine, greedy, g);
     if (!zm::PlayHumanPlan(g, h1, h2, plan)) {
       game.outcome = 1;
       return game;
@@ -308,9 +326,10 @@ zm::engine::Net FreshNet(uint64_t seed) {
 
 // Teaches `net` on `batches` batches of `batch` games; prints how the training games went.
 void TeachNet(zm::engine::Net& net, const zm::engine::SearchDepth& depth, bool computer_side,
-              int batches, int batch, int threads, uint64_t seed, float rate, float lambda) {
+              double greedy_share, int batches, int batch, int threads, uint64_t seed, float rate,
+              float lambda) {
   zm::engine::Net frozen = net;
-  Setup setup = {.depth = depth, .computer_side = computer_side};
+  Setup setup = {.depth = depth, .computer_side = computer_side, .greedy_share = greedy_share};
   (computer_side ? setup.computer_net : setup.net) = &frozen;
   std::vector<Game> games(batch);
   int wins = 0, played = 0;
@@ -321,8 +340,8 @@ void TeachNet(zm::engine::Net& net, const zm::engine::SearchDepth& depth, bool c
       workers.emplace_back([&] {
         zm::Engine engine = EngineFor(setup);  // a new one for each batch's network
         for (int i; (i = next++) < batch;) {
-          games[i] = PlayRecorded(engine, computer_side,
-                                  seed * 1000003 + uint64_t(b) * batch + uint64_t(i));
+          const uint64_t game = seed * 1000003 + uint64_t(b) * batch + uint64_t(i);
+          games[i] = PlayRecorded(engine, computer_side, GreedyGame(game, greedy_share), game);
         }
       });
     }
@@ -352,6 +371,7 @@ int main(int argc, char** argv) {
   bool measure = false, learn_net = false, ply_given = false, computer_side = false;
   int batches = 1000, batch = 64;
   float rate = 0.02f, lambda = 0.7f;
+  double greedy_share = 0;
   zm::engine::SearchDepth depth;  // the game's, but for the depth
   depth.ply = 1;
   std::string out_path;
@@ -394,6 +414,8 @@ int main(int argc, char** argv) {
     } else if (a == "--side" && has_value &&
                (argv[i + 1] == std::string("human") || argv[i + 1] == std::string("computer"))) {
       computer_side = argv[++i] == std::string("computer");
+    } else if (a == "--greedy-share" && has_value) {
+      greedy_share = std::stod(argv[++i]);
     } else if (a == "--out" && has_value) {
       out_path = argv[++i];
     } else {
@@ -412,16 +434,23 @@ int main(int argc, char** argv) {
     // The human's side plays with its shipped table; the computer's learns from where the
     // human's stands, whose inputs and hand terms it shares.
     if (measure) {
-      Report("the engine against the strong computer",
-             Wins({.depth = depth, .computer_side = true}, games, threads, seed), games);
+      Report(greedy_share > 0 ? "the engine or greedy against the strong computer"
+                              : "the engine against the strong computer",
+             Wins({.depth = depth, .computer_side = true, .greedy_share = greedy_share}, games,
+                  threads, seed),
+             games);
       return 0;
     }
     zm::engine::Net net = zm::engine::ShippedNet();
-    TeachNet(net, depth, true, batches, batch, threads, seed, rate, lambda);
+    TeachNet(net, depth, true, greedy_share, batches, batch, threads, seed, rate, lambda);
     const zm::engine::Net table = Dequantised(net);
     Report("the engine against the network as shipped",
            Wins({.depth = depth, .computer_net = &table, .computer_side = true}, games, threads,
                 seed + 1),
+           games);
+    Report("greedy against the network as shipped",
+           Wins({.depth = depth, .computer_net = &table, .computer_side = true, .greedy_share = 1},
+                games, threads, seed + 1),
            games);
     // The options that decide the table, for the file's first lines: the threads and the
     // measuring games do not change it.
@@ -442,7 +471,7 @@ int main(int argc, char** argv) {
   }
   if (learn_net) {
     zm::engine::Net net = FreshNet(seed);
-    TeachNet(net, depth, false, batches, batch, threads, seed, rate, lambda);
+    TeachNet(net, depth, false, 0, batches, batch, threads, seed, rate, lambda);
     const zm::engine::Net table = Dequantised(net);
     Report("the network as shipped",
            Wins({.depth = depth, .net = &table}, games, threads, seed + 1), games);
