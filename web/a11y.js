@@ -20,13 +20,15 @@ window.zemmatA11y = (() => {
           'leaves the game for the buttons. The line below the board tells each roll and move.',
       status: 'What happens in the game',
       level: 'computer:',
+      levelBeginner: 'beginner, F2 hints',
       levelOriginal: 'original',
       levelStrong: 'strong, F2 hints',
       palette: 'colours:',
       paletteOriginal: 'original',
       paletteClear: 'clear (colour-blind)',
       againTouch: 'tap or press a key to play again',
-      f2: 'F2: at level strong, a hint: the cursor on the point the strong player would move',
+      f2: 'F2: at levels beginner and strong, a hint: the cursor on the point the strong ' +
+          'player would move',
       title: 'Zemmat',
 
       rollYou: (a, b, double) => double ? `You roll double ${a}: four moves.` :
@@ -55,13 +57,15 @@ window.zemmatA11y = (() => {
           'кнопкам. Строка под доской сообщает каждый бросок и ход.',
       status: 'Что происходит в игре',
       level: 'компьютер:',
+      levelBeginner: 'начинающий, подсказки F2',
       levelOriginal: 'как в оригинале',
       levelStrong: 'сильный, подсказки F2',
       palette: 'цвета:',
       paletteOriginal: 'как в оригинале',
       paletteClear: 'чёткие (для дальтоников)',
       againTouch: 'коснитесь экрана или нажмите клавишу, чтобы сыграть ещё раз',
-      f2: 'F2: на уровне «сильный» подсказка — курсор на пункте, которым пошёл бы сильный игрок',
+      f2: 'F2: на уровнях «начинающий» и «сильный» подсказка — курсор на пункте, которым ' +
+          'пошёл бы сильный игрок',
       title: 'Земмат',
 
       rollYou: (a, b, double) => double ? `Ваш дубль ${a}: четыре хода.` :
