@@ -47,8 +47,8 @@ window.zemmatA11y = (() => {
                'You end your turn.'],
       endComputer: ['Computer\'s turn ends.', 'Computer has no move: its turn ends.',
                     'Computer\'s turn ends.'],
-      won: (text) => `You win. ${text}`,
-      lost: (text) => `The computer wins. ${text}`,
+      verdictWon: (text) => `You win. ${text}`,
+      verdictLost: (text) => `The computer wins. ${text}`,
     },
     ru: {
       screen: 'Доска игры. Клавиши: стрелки, Home и End ведут курсор по вашим пунктам, пробел ' +
@@ -84,8 +84,8 @@ window.zemmatA11y = (() => {
                'Вы закончили ход.'],
       endComputer: ['Ход компьютера окончен.', 'Компьютеру некуда ходить: его ход окончен.',
                     'Ход компьютера окончен.'],
-      won: (text) => `Вы выиграли. ${text}`,
-      lost: (text) => `Выиграл компьютер. ${text}`,
+      verdictWon: (text) => `Вы выиграли. ${text}`,
+      verdictLost: (text) => `Выиграл компьютер. ${text}`,
     },
   };
   language.add(kWords);
@@ -147,7 +147,8 @@ window.zemmatA11y = (() => {
   }
   // The verdict comes in the run's language, which stays while the line is shown.
   function verdict(winner, text) {
-    say(winner === kHuman ? 'won' : 'lost', [text], true);
+    // Not 'won' and 'lost': those are the record's headings among the page's words.
+    say(winner === kHuman ? 'verdictWon' : 'verdictLost', [text], true);
   }
   function reset() {
     status.replaceChildren();
