@@ -15,7 +15,7 @@ struct CommandLine {
   Action action = Action::kPlay;
   bool fullscreen = false;         // start in full screen
   bool mute = false;               // start with the speaker silent
-  Level level = Level::kOriginal;  // --level: who plays the computer; F2 hints but at original
+  Level level = Level::kOriginal;  // --level: who plays the computer (F2 hints except at original)
   bool resume = false;             // --continue: bring back the game left unfinished
   // --palette clear: the sides apart in lightness too
   bool clear_palette = false;
