@@ -100,6 +100,7 @@ int WriteKept(const std::string& dir) {
                                      Ext(67), ' ', Ext(71), '\t',    Ext(60), ' ',     26,  ' '};
   std::ofstream(dir + "/original") << KeptGame(zm::Level::kOriginal, keys);
   std::ofstream(dir + "/strong") << KeptGame(zm::Level::kStrong, keys);
+  std::ofstream(dir + "/beginner") << KeptGame(zm::Level::kBeginner, keys);
   return 0;
 }
 

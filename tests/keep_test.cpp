@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "draw/table.h"
@@ -157,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
     Games, Resume,
     ::testing::Values(ResumeCase{"original_ru", 11, Level::kOriginal, Language::kRussian},
                       ResumeCase{"original_en", 12, Level::kOriginal, Language::kEnglish},
-                      ResumeCase{"strong", 13, Level::kStrong, Language::kRussian}),
+                      ResumeCase{"strong", 13, Level::kStrong, Language::kRussian},
+                      ResumeCase{"beginner", 14, Level::kBeginner, Language::kEnglish}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A kept game of a few rounds, and the screen it was left at.
@@ -290,7 +292,21 @@ TEST(KeptGame, StorageFaultsAreToldOnceAndPlayGoesOn) {
     EXPECT_EQ(plain.told, (std::vector<std::string>{"this game will not be kept: another game is "
                                                     "keeping it"}));
     // Its result still counts.
-    EXPECT_EQ(storage.texts["record"], "zemmat record 1\noriginal 0 1 0 0\nstrong 0 0 0 0\nend\n");
+    EXPECT_EQ(storage.texts["record"],
+              "zemmat record 2\nbeginner 0 0 0 0\noriginal 0 1 0 0\nstrong 0 0 0 0\nend\n");
+  }
+}
+
+// The names every kept text and the command line use: a rename would lose kept games.
+TEST(Level, NamesAreKeptTexts) {
+  const std::pair<const char*, Level> names[] = {
+      {"beginner", Level::kBeginner}, {"original", Level::kOriginal}, {"strong", Level::kStrong}};
+  for (const auto& [name, level] : names) {
+    EXPECT_EQ(LevelName(level), name);
+    EXPECT_EQ(LevelNamed(name), level) << name;
+  }
+  for (const char* other : {"", "hard", "Strong", "beginner ", "original\n"}) {
+    EXPECT_EQ(LevelNamed(other), std::nullopt) << other;
   }
 }
 
@@ -298,15 +314,24 @@ TEST(Record, WinsLossesAndStreaks) {
   Record record;
   for (const bool won : {true, true, false, true}) record.Add(Level::kOriginal, won);
   record.Add(Level::kStrong, false);
+  for (const bool won : {true, true}) record.Add(Level::kBeginner, won);
   EXPECT_EQ(record.levels[0], (LevelRecord{3, 1, 1, 2}));
   EXPECT_EQ(record.levels[1], (LevelRecord{0, 1, 0, 0}));
+  EXPECT_EQ(record.levels[2], (LevelRecord{2, 0, 2, 2}));
+  EXPECT_EQ(RecordText(record),
+            "zemmat record 2\nbeginner 2 0 2 2\noriginal 3 1 1 2\nstrong 0 1 0 0\nend\n");
   std::string why;
   EXPECT_EQ(ParseRecord(RecordText(record), why), record) << why;
 
   const char* bad[] = {
       "",
       "zemmat record 1\noriginal 1 0 0 1\nstrong 0 0 0 0\nend",  // no last newline
+      "zemmat record 3\nbeginner 0 0 0 0\noriginal 1 0 0 1\nstrong 0 0 0 0\nend\n",
+      // Each version has its own lines, no fewer and no more.
       "zemmat record 2\noriginal 1 0 0 1\nstrong 0 0 0 0\nend\n",
+      "zemmat record 1\nbeginner 0 0 0 0\noriginal 1 0 0 1\nstrong 0 0 0 0\nend\n",
+      "zemmat record 2\noriginal 1 0 0 1\nbeginner 0 0 0 0\nstrong 0 0 0 0\nend\n",
+      "zemmat record 2\nbeginner 0 0 1 0\noriginal 1 0 0 1\nstrong 0 0 0 0\nend\n",
       "zemmat record 1\noriginal 1 0 2 1\nstrong 0 0 0 0\nend\n",  // streak above best
       "zemmat record 1\noriginal 1 0 0 2\nstrong 0 0 0 0\nend\n",  // best above wins
       "zemmat record 1\noriginal -1 0 0 0\nstrong 0 0 0 0\nend\n",
@@ -318,6 +343,23 @@ TEST(Record, WinsLossesAndStreaks) {
     EXPECT_FALSE(ParseRecord(text, why)) << text;
     EXPECT_FALSE(why.empty());
   }
+}
+
+// A record kept by the versions before the beginner level: read with every number, the
+// beginner's at nothing, and shown with all three levels.
+TEST(Record, ThePreviousVersionsRecordIsReadWhole) {
+  std::string why;
+  const std::optional<Record> record =
+      ParseRecord("zemmat record 1\noriginal 5 3 2 4\nstrong 1 6 0 1\nend\n", why);
+  ASSERT_TRUE(record) << why;
+  EXPECT_EQ(record->levels[static_cast<std::size_t>(Level::kOriginal)], (LevelRecord{5, 3, 2, 4}));
+  EXPECT_EQ(record->levels[static_cast<std::size_t>(Level::kStrong)], (LevelRecord{1, 6, 0, 1}));
+  EXPECT_EQ(record->levels[static_cast<std::size_t>(Level::kBeginner)], LevelRecord{});
+  EXPECT_EQ(RecordReport(*record),
+            "level       won   lost  streak  best\n"
+            "beginner      0      0       0     0\n"
+            "original      5      3       2     4\n"
+            "strong        1      6       0     1\n");
 }
 
 // The record after games played through the program: won, lost, given up.
@@ -349,6 +391,7 @@ TEST_F(RecordTest, CountsWinsLossesAndOnlyGivenUpGamesThatWerePlayed) {
   End(Level::kOriginal, TurnResult::kGameOver, kHumanDone[0], kHumanDone[1]);
   End(Level::kOriginal, TurnResult::kGameOver, kComputerDone[0], kComputerDone[1]);
   End(Level::kStrong, TurnResult::kGameOver, kHumanDone[0], kHumanDone[1]);
+  End(Level::kBeginner, TurnResult::kGameOver, kComputerDone[0], kComputerDone[1]);
   // Given up at the very first key wait: no game was played.
   End(Level::kStrong, TurnResult::kQuit, "15h . . . . . . . . . . .", "15c . . . . . . . . . . .",
       1, 1);
@@ -360,6 +403,7 @@ TEST_F(RecordTest, CountsWinsLossesAndOnlyGivenUpGamesThatWerePlayed) {
   ASSERT_TRUE(record) << why;
   EXPECT_EQ(record->levels[0], (LevelRecord{2, 2, 0, 2}));
   EXPECT_EQ(record->levels[1], (LevelRecord{1, 0, 1, 1}));
+  EXPECT_EQ(record->levels[2], (LevelRecord{0, 1, 0, 0}));
   EXPECT_FALSE(storage.texts.contains("game"));  // an ended game is kept no longer
   EXPECT_TRUE(storage.told.empty());
 }
@@ -369,9 +413,24 @@ TEST_F(RecordTest, ADamagedRecordIsSetAsideNotLost) {
   End(Level::kOriginal, TurnResult::kGameOver, ". . . . . . . . . . . .",
       "3c . . . . . . . . . . .");
   EXPECT_EQ(storage.texts["record.bad"], "zemmat record 1\noriginal 7 2");
-  EXPECT_EQ(storage.texts["record"], "zemmat record 1\noriginal 1 0 1 1\nstrong 0 0 0 0\nend\n");
+  EXPECT_EQ(storage.texts["record"],
+            "zemmat record 2\nbeginner 0 0 0 0\noriginal 1 0 1 1\nstrong 0 0 0 0\nend\n");
   ASSERT_EQ(storage.told.size(), 1u);
   EXPECT_NE(storage.told[0].find("set aside as record.bad"), std::string::npos);
+}
+
+// The first game after an update: the record the previous version kept goes on, numbers and
+// streaks whole, with the beginner's line added; nothing is set aside or told.
+TEST_F(RecordTest, ThePreviousVersionsRecordGoesOnWhole) {
+  storage.texts["record"] = "zemmat record 1\noriginal 5 3 2 4\nstrong 1 6 0 1\nend\n";
+  End(Level::kBeginner, TurnResult::kGameOver, ". . . . . . . . . . . .",
+      "3c . . . . . . . . . . .");
+  End(Level::kOriginal, TurnResult::kGameOver, ". . . . . . . . . . . .",
+      "3c . . . . . . . . . . .");
+  EXPECT_EQ(storage.texts["record"],
+            "zemmat record 2\nbeginner 1 0 1 1\noriginal 6 3 3 4\nstrong 1 6 0 1\nend\n");
+  EXPECT_FALSE(storage.texts.contains("record.bad"));
+  EXPECT_TRUE(storage.told.empty());
 }
 
 }  // namespace

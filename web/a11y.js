@@ -20,13 +20,15 @@ window.zemmatA11y = (() => {
           'leaves the game for the buttons. The line below the board tells each roll and move.',
       status: 'What happens in the game',
       level: 'computer:',
+      levelBeginner: 'beginner, F2 hints',
       levelOriginal: 'original',
       levelStrong: 'strong, F2 hints',
       palette: 'colours:',
       paletteOriginal: 'original',
       paletteClear: 'clear (colour-blind)',
       againTouch: 'tap or press a key to play again',
-      f2: 'F2: at level strong, a hint: the cursor on the point the strong player would move',
+      f2: 'F2: at levels beginner and strong, a hint: the cursor on the point the strong ' +
+          'player would move',
       title: 'Zemmat',
 
       rollYou: (a, b, double) => double ? `You roll double ${a}: four moves.` :
@@ -45,8 +47,8 @@ window.zemmatA11y = (() => {
                'You end your turn.'],
       endComputer: ['Computer\'s turn ends.', 'Computer has no move: its turn ends.',
                     'Computer\'s turn ends.'],
-      won: (text) => `You win. ${text}`,
-      lost: (text) => `The computer wins. ${text}`,
+      verdictWon: (text) => `You win. ${text}`,
+      verdictLost: (text) => `The computer wins. ${text}`,
     },
     ru: {
       screen: 'Доска игры. Клавиши: стрелки, Home и End ведут курсор по вашим пунктам, пробел ' +
@@ -55,13 +57,15 @@ window.zemmatA11y = (() => {
           'кнопкам. Строка под доской сообщает каждый бросок и ход.',
       status: 'Что происходит в игре',
       level: 'компьютер:',
+      levelBeginner: 'начинающий, подсказки F2',
       levelOriginal: 'как в оригинале',
       levelStrong: 'сильный, подсказки F2',
       palette: 'цвета:',
       paletteOriginal: 'как в оригинале',
       paletteClear: 'чёткие (для дальтоников)',
       againTouch: 'коснитесь экрана или нажмите клавишу, чтобы сыграть ещё раз',
-      f2: 'F2: на уровне «сильный» подсказка — курсор на пункте, которым пошёл бы сильный игрок',
+      f2: 'F2: на уровнях «начинающий» и «сильный» подсказка — курсор на пункте, которым ' +
+          'пошёл бы сильный игрок',
       title: 'Земмат',
 
       rollYou: (a, b, double) => double ? `Ваш дубль ${a}: четыре хода.` :
@@ -80,8 +84,8 @@ window.zemmatA11y = (() => {
                'Вы закончили ход.'],
       endComputer: ['Ход компьютера окончен.', 'Компьютеру некуда ходить: его ход окончен.',
                     'Ход компьютера окончен.'],
-      won: (text) => `Вы выиграли. ${text}`,
-      lost: (text) => `Выиграл компьютер. ${text}`,
+      verdictWon: (text) => `Вы выиграли. ${text}`,
+      verdictLost: (text) => `Выиграл компьютер. ${text}`,
     },
   };
   language.add(kWords);
@@ -143,7 +147,8 @@ window.zemmatA11y = (() => {
   }
   // The verdict comes in the run's language, which stays while the line is shown.
   function verdict(winner, text) {
-    say(winner === kHuman ? 'won' : 'lost', [text], true);
+    // Not 'won' and 'lost': those are the record's headings among the page's words.
+    say(winner === kHuman ? 'verdictWon' : 'verdictLost', [text], true);
   }
   function reset() {
     status.replaceChildren();

@@ -9,6 +9,9 @@
 <h2>How to play</h2>
 <p>Long backgammon against the computer. You have the red checkers, the computer the green
 ones; the first side to bear off all 15 of its checkers wins.</p>
+<p>The start screen's "computer" row chooses whom you play: beginner, a gentler computer for
+newcomers, easier to beat than the original; original, the game's own; or strong, a computer
+that looks a turn ahead.</p>
 <h3>The rules, as this game plays them</h3>
 <ul>
 <li><b>Start.</b> Your 15 checkers stand on your head, the leftmost point of the bottom row;
@@ -65,8 +68,8 @@ animation a tap ends it, as a key does.</p>
 <dt>Space</dt><dd>move the checker under the cursor by the current die</dd>
 <dt>Tab</dt><dd>at your first move, play the dice in the other order</dd>
 <dt>F1</dt><dd>the game's own help; any key closes it</dd>
-<dt>F2</dt><dd>at level strong: a hint, the cursor on the point the strong player would move
-with the die in play</dd>
+<dt>F2</dt><dd>at levels beginner and strong: a hint, the cursor on the point the strong player
+would move with the die in play</dd>
 <dt>F9</dt><dd>end your turn, giving up the dice left</dd>
 <dt>Esc</dt><dd>quit the game</dd>
 <dt>Ctrl+M, Alt+Enter</dt><dd>sound on or off, full screen</dd>
@@ -93,6 +96,9 @@ last picture is shown at once. To have the circles back, turn off "reduce motion
 <h2>Как играть</h2>
 <p>Длинные нарды против компьютера. У вас красные шашки, у компьютера зелёные; выигрывает тот,
 кто первым выбросит с доски все свои 15 шашек.</p>
+<p>Строка «компьютер» на первом экране выбирает соперника: «начинающий» — компьютер помягче, для
+новичков, его обыграть легче, чем исходный; «как в оригинале» — компьютер самой игры;
+«сильный» — компьютер, который смотрит на ход вперёд.</p>
 <h3>Правила, как их соблюдает эта игра</h3>
 <ul>
 <li><b>Начало.</b> Ваши 15 шашек стоят на голове, крайнем левом пункте нижнего ряда; 15 шашек
@@ -148,8 +154,8 @@ last picture is shown at once. To have the circles back, turn off "reduce motion
 <dt>Пробел</dt><dd>пойти шашкой под курсором на текущий кубик</dd>
 <dt>Tab</dt><dd>в первом ходе сыграть кубики в другом порядке</dd>
 <dt>F1</dt><dd>подсказка самой игры; закрывается любой клавишей</dd>
-<dt>F2</dt><dd>на уровне «сильный»: подсказка, курсор на пункте, которым пошёл бы сильный игрок
-на текущий кубик</dd>
+<dt>F2</dt><dd>на уровнях «начинающий» и «сильный»: подсказка, курсор на пункте, которым
+пошёл бы сильный игрок на текущий кубик</dd>
 <dt>F9</dt><dd>закончить ход, отказавшись от оставшихся кубиков</dd>
 <dt>Esc</dt><dd>выйти из игры</dd>
 <dt>Ctrl+M, Alt+Enter</dt><dd>звук вкл./выкл., весь экран</dd>

@@ -113,6 +113,9 @@ window.zemmatKept = (() => {
   const resume = $('resume');
   const choices = resume.querySelectorAll('button');
   let choice = 'continue';
+  // The levels as the program names them, the gentlest first, and the word of each.
+  const kLevels = ['beginner', 'original', 'strong'];
+  const levelWord = (level) => 'level' + level[0].toUpperCase() + level.slice(1);
   let kept = null;  // {level, lang} of the kept game, each null where the text does not say
   let start = () => {};
   function keptGame() {
@@ -124,7 +127,7 @@ window.zemmatKept = (() => {
       const value = found && found.slice(name.length + 1);
       return values.includes(value) ? value : null;
     };
-    return {level: line('level', ['original', 'strong']), lang: line('lang', ['en', 'ru'])};
+    return {level: line('level', kLevels), lang: line('lang', ['en', 'ru'])};
   }
   function showChoice() {
     for (const b of choices) b.setAttribute('aria-pressed', String(b.dataset.choice === choice));
@@ -136,7 +139,7 @@ window.zemmatKept = (() => {
     const level = $('resume-level');
     level.hidden = !kept || !kept.level;
     if (kept && kept.level) {
-      level.dataset.text = kept.level === 'strong' ? 'levelStrong' : 'levelOriginal';
+      level.dataset.text = levelWord(kept.level);
       level.textContent = words.word(level.dataset.text);
     }
     showChoice();
@@ -170,25 +173,32 @@ window.zemmatKept = (() => {
   });
   // Whether the run about to start continues the kept game. Only the start screen offers it,
   // once: a game after it is a new one. Continuing brings back the game's own language.
+  // The level of the game that came back, or null for a new game: the chosen level's.
+  let continued = null;
   function takeChoice() {
     const continuing = !resume.hidden && choice === 'continue';
     resume.hidden = true;
     if (continuing && kept && kept.lang) words.choose(kept.lang);
+    continued = continuing && kept ? kept.level : null;
     return continuing;
   }
 
-  // ---- The record of results: "zemmat record 1", a line per level ("original WON LOST
-  // STREAK BEST"), "end". Anything else is not shown.
-  const kLevels = ['original', 'strong'];
+  // ---- The record of results: "zemmat record 2", a line per level ("beginner WON LOST
+  // STREAK BEST", then original and strong), "end"; or as versions before the beginner level
+  // kept it, "zemmat record 1" with the original's and the strong's lines only, the beginner's
+  // results then none. Anything else is not shown.
+  const kRecordLevels = {
+    'zemmat record 2': kLevels,
+    'zemmat record 1': ['original', 'strong'],
+  };
   function parseRecord(text) {
     const lines = text.split('\n');
     if (lines.at(-1) === '') lines.pop();
-    if (lines.length !== kLevels.length + 2 || lines[0] !== 'zemmat record 1' ||
-        lines.at(-1) !== 'end') {
-      return null;
-    }
+    const levels = Object.hasOwn(kRecordLevels, lines[0]) ? kRecordLevels[lines[0]] : null;
+    if (!levels || lines.length !== levels.length + 2 || lines.at(-1) !== 'end') return null;
     const record = {};
-    for (const [i, level] of kLevels.entries()) {
+    for (const level of kLevels) record[level] = {won: 0, lost: 0, streak: 0, best: 0};
+    for (const [i, level] of levels.entries()) {
       const fields = lines[i + 1].split(' ');
       if (fields.length !== 5 || fields[0] !== level ||
           !fields.slice(1).every((f) => /^(0|[1-9][0-9]{0,9})$/.test(f))) {
@@ -228,7 +238,7 @@ window.zemmatKept = (() => {
     recordTable.append(head);
     for (const level of played) {
       const row = document.createElement('tr');
-      cell(row, 'th', level === 'strong' ? 'levelStrong' : 'levelOriginal');
+      cell(row, 'th', levelWord(level));
       for (const field of ['won', 'lost', 'streak', 'best']) {
         cell(row, 'td', null, String(record[level][field]));
       }
@@ -267,6 +277,7 @@ window.zemmatKept = (() => {
   return {
     forRun,
     takeChoice,
+    continuedLevel: () => continued,
     clearNote,
     // After a run ends: the play-again screen shows the record as it now stands.
     ended: () => showRecord($('again')),

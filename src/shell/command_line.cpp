@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "shell/keep.h"
+
 namespace zm {
 
 namespace {
@@ -41,11 +43,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       cl.mute = true;
     } else if (arg == "--level") {
       const std::string_view value = i + 1 < argc ? argv[++i] : "";
-      if (value == "original" || value == "strong") {
-        cl.strong = value == "strong";
+      if (const std::optional<Level> level = LevelNamed(value)) {
+        cl.level = *level;
       } else {
         cl.action = CommandLine::Action::kError;
-        cl.error = "--level wants original or strong, not '" + std::string(value) + "'";
+        cl.error = "--level wants beginner, original or strong, not " + Quoted(value);
       }
     } else if (arg == "--palette") {
       const std::string_view value = i + 1 < argc ? argv[++i] : "";
@@ -82,8 +84,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string Usage() {
-  return "Usage: zemmat [--continue] [--fullscreen] [--mute] [--level original|strong]\n"
-         "              [--lang en|ru] [--palette original|clear]\n"
+  return "Usage: zemmat [--continue] [--fullscreen] [--mute]\n"
+         "              [--level beginner|original|strong] [--lang en|ru]\n"
+         "              [--palette original|clear]\n"
          "       zemmat --stats | --reset-stats | --review | --help | --version\n"
          "Long backgammon against the computer.\n"
          "\n"
@@ -92,9 +95,11 @@ std::string Usage() {
          "                it); without one, a new game starts as usual\n"
          "  --fullscreen  start in full screen\n"
          "  --mute        start with the sound off\n"
-         "  --level L     who you play: original, the game's own computer (the default),\n"
-         "                or strong, a computer that looks a turn ahead; at strong, F2\n"
-         "                shows where it would play your current die\n"
+         "  --level L     who you play: beginner, a gentler computer for newcomers, easier\n"
+         "                to beat than the original; original, the game's own computer\n"
+         "                (the default); or strong, a computer that looks a turn ahead;\n"
+         "                at beginner and strong, F2 shows where the strong player would\n"
+         "                play your current die\n"
          "  --lang LANG   the game's texts in English (en) or in Russian (ru, the default)\n"
          "  --palette P   the colours: original (the default), or clear, where your checkers\n"
          "                are dark and the computer's light, for colour-blind eyes\n"
@@ -114,8 +119,8 @@ std::string Usage() {
          "  Space         move the checker under the cursor by the current die\n"
          "  Tab           at your first move, play the dice in the other order\n"
          "  F1            help (any key closes it)\n"
-         "  F2            at level strong: a hint, the cursor on the point the strong\n"
-         "                player would move with the current die\n"
+         "  F2            at levels beginner and strong: a hint, the cursor on the point\n"
+         "                the strong player would move with the current die\n"
          "  F9            end your turn, forfeiting the dice left\n"
          "  Backspace     take back your latest move of this turn (also Ctrl+Z)\n"
          "  Esc           quit\n"

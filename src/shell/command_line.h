@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "draw/table.h"
 #include "platform/language.h"
 
 namespace zm {
@@ -12,10 +13,10 @@ namespace zm {
 struct CommandLine {
   enum class Action { kPlay, kHelp, kVersion, kStats, kResetStats, kReview, kError };
   Action action = Action::kPlay;
-  bool fullscreen = false;  // start in full screen
-  bool mute = false;        // start with the speaker silent
-  bool strong = false;      // --level strong: the engine plays the computer, F2 hints
-  bool resume = false;      // --continue: bring back the game left unfinished
+  bool fullscreen = false;         // start in full screen
+  bool mute = false;               // start with the speaker silent
+  Level level = Level::kOriginal;  // --level: who plays the computer (F2 hints except at original)
+  bool resume = false;             // --continue: bring back the game left unfinished
   // --palette clear: the sides apart in lightness too
   bool clear_palette = false;
   // Only when asked: the environment's locale is not read, so a plain run is the original.

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <span>
 
 #include "platform/screen.h"
 #include "platform/storage.h"
@@ -12,7 +13,11 @@ namespace zm {
 namespace {
 
 constexpr std::string_view kGameHead = "zemmat game 1";
-constexpr std::string_view kRecordHead = "zemmat record 1";
+constexpr std::string_view kRecordHead = "zemmat record 2";
+// The record as versions before the beginner level kept it, without its line: still read (the
+// beginner's results then start at nothing), and written again as the present version.
+constexpr std::string_view kRecordHeadBeforeBeginner = "zemmat record 1";
+constexpr std::array<Level, 2> kLevelsBeforeBeginner = {Level::kOriginal, Level::kStrong};
 // A whole game takes a few thousand characters at most; anything far longer is not one.
 constexpr std::size_t kMaxKeys = 100000;
 
@@ -59,7 +64,24 @@ uint64_t ScreenHash(const Screen& screen) {
 
 }  // namespace
 
-std::string_view LevelName(Level level) { return level == Level::kStrong ? "strong" : "original"; }
+std::string_view LevelName(Level level) {
+  switch (level) {
+    case Level::kBeginner:
+      return "beginner";
+    case Level::kStrong:
+      return "strong";
+    case Level::kOriginal:
+      break;
+  }
+  return "original";
+}
+
+std::optional<Level> LevelNamed(std::string_view name) {
+  for (const Level level : kLevels) {
+    if (name == LevelName(level)) return level;
+  }
+  return std::nullopt;
+}
 
 std::string GameCheck(const GameState& g) {
   std::string out = "round " + std::to_string(g.TurnNumber) + " player " +
@@ -110,12 +132,10 @@ std::optional<KeptGame> ParseKeptGame(std::string_view text, std::string& why) {
   if (lines->size() != 7 || (*lines)[6] != "end") return fail("it is cut short or damaged");
 
   KeptGame kept;
-  const auto level = Field((*lines)[1], "level");
-  if (level == "original" || level == "strong") {
-    kept.level = level == "strong" ? Level::kStrong : Level::kOriginal;
-  } else {
-    return fail("its level is unknown");
-  }
+  const auto level_name = Field((*lines)[1], "level");
+  const std::optional<Level> level = level_name ? LevelNamed(*level_name) : std::nullopt;
+  if (!level) return fail("its level is unknown");
+  kept.level = *level;
   const auto lang = Field((*lines)[2], "lang");
   if (lang != "en" && lang != "ru") return fail("its language is unknown");
   kept.language = lang == "en" ? Language::kEnglish : Language::kRussian;
@@ -163,7 +183,7 @@ void Record::Add(Level level, bool won) {
 std::string RecordText(const Record& record) {
   std::string out(kRecordHead);
   out += "\n";
-  for (const Level level : {Level::kOriginal, Level::kStrong}) {
+  for (const Level level : kLevels) {
     const LevelRecord& r = record.levels[static_cast<std::size_t>(level)];
     out += std::string(LevelName(level)) + " " + std::to_string(r.won) + " " +
            std::to_string(r.lost) + " " + std::to_string(r.streak) + " " + std::to_string(r.best) +
@@ -179,15 +199,22 @@ std::optional<Record> ParseRecord(std::string_view text, std::string& why) {
   };
   const std::optional<std::vector<std::string_view>> lines = Lines(text);
   if (!lines || lines->empty()) return fail("it is cut short");
-  if ((*lines)[0] != kRecordHead) {
+  std::span<const Level> levels;
+  if ((*lines)[0] == kRecordHead) {
+    levels = kLevels;
+  } else if ((*lines)[0] == kRecordHeadBeforeBeginner) {
+    levels = kLevelsBeforeBeginner;
+  } else {
     return (*lines)[0].starts_with("zemmat record ") ? fail("it is from another version")
                                                      : fail("it is not a record of results");
   }
-  if (lines->size() != 4 || (*lines)[3] != "end") return fail("it is cut short or damaged");
+  if (lines->size() != levels.size() + 2 || lines->back() != "end") {
+    return fail("it is cut short or damaged");
+  }
   Record record;
-  for (const Level level : {Level::kOriginal, Level::kStrong}) {
+  for (std::size_t line = 1; const Level level : levels) {
     const std::size_t i = static_cast<std::size_t>(level);
-    std::optional<std::string_view> values = Field((*lines)[1 + i], LevelName(level));
+    std::optional<std::string_view> values = Field((*lines)[line++], LevelName(level));
     if (!values) return fail("its levels are damaged");
     // A billion games is more than anyone plays; the sums below cannot overflow.
     constexpr uint64_t kMost = 1'000'000'000;
@@ -206,7 +233,7 @@ std::optional<Record> ParseRecord(std::string_view text, std::string& why) {
 
 std::string RecordReport(const Record& record) {
   std::string out = "level       won   lost  streak  best\n";
-  for (const Level level : {Level::kOriginal, Level::kStrong}) {
+  for (const Level level : kLevels) {
     const LevelRecord& r = record.levels[static_cast<std::size_t>(level)];
     char line[96];
     std::snprintf(line, sizeof line, "%-9s %5u  %5u  %6u  %4u\n",

@@ -52,7 +52,7 @@ struct LevelRecord {
   bool operator==(const LevelRecord&) const = default;
 };
 struct Record {
-  std::array<LevelRecord, 2> levels{};  // by Level
+  std::array<LevelRecord, 3> levels{};  // by Level
   bool operator==(const Record&) const = default;
   void Add(Level level, bool won);
 };
@@ -60,7 +60,13 @@ std::string RecordText(const Record& record);
 std::optional<Record> ParseRecord(std::string_view text, std::string& why);
 // The record as a table for the console, in English.
 std::string RecordReport(const Record& record);
+
+// The levels as a player meets them, the gentlest first: the record keeps and shows them so.
+inline constexpr std::array<Level, 3> kLevels = {Level::kBeginner, Level::kOriginal,
+                                                 Level::kStrong};
+// "beginner", "original" or "strong": the level's name in every text kept, shown or taken.
 std::string_view LevelName(Level level);
+std::optional<Level> LevelNamed(std::string_view name);
 
 // Reads the record kept in `storage`: an empty record when none is kept, nullopt (the
 // reason told through the storage) when it cannot be read.

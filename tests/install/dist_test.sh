@@ -46,7 +46,7 @@ warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
 # Each option a paragraph of its own: its name first at the tag's indent (a short one has its
 # text on the same line); one run into the paragraph before starts deeper in.
 text=$(MANWIDTH=80 man -l "$page" 2>/dev/null)
-for tag in '--continue' '--fullscreen' '--mute' '--level original|strong' '--lang lang' \
+for tag in '--continue' '--fullscreen' '--mute' '--level beginner|original|strong' '--lang lang' \
   '--palette original|clear' '--stats' '--reset-stats' '--review' '--help' '--version'; do
   grep -qE -- "^ {7}${tag//|/\\|}( |\$)" <<<"$text" ||
     fail "the manual page has no paragraph for $tag"

@@ -19,13 +19,21 @@ run() {
 run --help
 [ "$code" = 0 ] || fail "--help: exit code $code"
 [ -z "$stderr" ] || fail "--help wrote to stderr: $stderr"
-[ "$(head -n 1 <<<"$stdout")" = "Usage: zemmat [--continue] [--fullscreen] [--mute] [--level original|strong]" ] ||
+[ "$(head -n 1 <<<"$stdout")" = "Usage: zemmat [--continue] [--fullscreen] [--mute]" ] ||
   fail "--help starts: $(head -n 1 <<<"$stdout")"
 for word in --continue --fullscreen --mute --level --lang --palette --stats --reset-stats --review --help \
   --version Space Tab F1 F2 F9 Backspace Ctrl+Z Esc Alt+Enter Ctrl+M; do
   grep -qF -- "$word" <<<"$stdout" || fail "--help does not mention $word"
 done
 usage=$stdout
+grep -qF -- "--level beginner|original|strong" <<<"$stdout" || fail "--help does not name the three levels"
+
+# Each level is taken: with --version after it, the run prints the version and opens nothing.
+for level in beginner original strong; do
+  run --level "$level" --version
+  [ "$code" = 0 ] && [ "$stdout" = "zemmat $version" ] && [ -z "$stderr" ] ||
+    fail "--level $level: exit code $code, printed $stdout$stderr"
+done
 
 run --version
 [ "$code" = 0 ] || fail "--version: exit code $code"
@@ -46,8 +54,10 @@ done <<'CASES'
 stray|zemmat: unexpected argument 'stray'
 --mute extra|zemmat: unexpected argument 'extra'
 --fullscreen --mute -x --help|zemmat: unknown option '-x'
---level hard|zemmat: --level wants original or strong, not 'hard'
---level|zemmat: --level wants original or strong, not ''
+--level hard|zemmat: --level wants beginner, original or strong, not 'hard'
+--level Beginner|zemmat: --level wants beginner, original or strong, not 'Beginner'
+--level --version|zemmat: --level wants beginner, original or strong, not '--version'
+--level|zemmat: --level wants beginner, original or strong, not ''
 --palette grey|zemmat: --palette wants original or clear, not 'grey'
 --palette|zemmat: --palette wants original or clear, not ''
 --lang de|zemmat: --lang wants en or ru, not 'de'
@@ -73,17 +83,26 @@ done
 export XDG_STATE_HOME=$out/state
 run --stats
 [ "$code" = 0 ] || fail "--stats with no record: exit code $code"
-[ "$(sed -n 2p <<<"$stdout" | tr -s ' ')" = "original 0 0 0 0" ] || fail "--stats with no record: $stdout"
+[ "$(sed -n 2,4p <<<"$stdout" | tr -s ' ')" = $'beginner 0 0 0 0\noriginal 0 0 0 0\nstrong 0 0 0 0' ] ||
+  fail "--stats with no record: $stdout"
 mkdir -p "$XDG_STATE_HOME/zemmat"
+# As the versions before the beginner level kept it: read whole, and left as it is.
 printf 'zemmat record 1\noriginal 5 3 2 4\nstrong 1 6 0 1\nend\n' >"$XDG_STATE_HOME/zemmat/record"
+cp "$XDG_STATE_HOME/zemmat/record" "$out/earlier"
 run --stats
-[ "$(sed -n 2,3p <<<"$stdout" | tr -s ' ')" = $'original 5 3 2 4\nstrong 1 6 0 1' ] ||
-  fail "--stats printed: $stdout"
+[ "$(sed -n 2,4p <<<"$stdout" | tr -s ' ')" = $'beginner 0 0 0 0\noriginal 5 3 2 4\nstrong 1 6 0 1' ] ||
+  fail "--stats of an earlier version's record printed: $stdout"
+cmp -s "$out/earlier" "$XDG_STATE_HOME/zemmat/record" || fail "--stats changed the record"
+printf 'zemmat record 2\nbeginner 2 1 0 2\noriginal 5 3 2 4\nstrong 1 6 0 1\nend\n' \
+  >"$XDG_STATE_HOME/zemmat/record"
+run --stats
+[ "$(sed -n 2p <<<"$stdout" | tr -s ' ')" = "beginner 2 1 0 2" ] || fail "--stats printed: $stdout"
 run --reset-stats
 [ "$code" = 0 ] || fail "--reset-stats: exit code $code"
 [ "$stderr" = "zemmat: the record of results is cleared" ] || fail "--reset-stats said: $stderr"
 run --stats
-[ "$(sed -n 3p <<<"$stdout" | tr -s ' ')" = "strong 0 0 0 0" ] || fail "--stats after the reset: $stdout"
+[ "$(sed -n 2,4p <<<"$stdout" | tr -s ' ')" = $'beginner 0 0 0 0\noriginal 0 0 0 0\nstrong 0 0 0 0' ] ||
+  fail "--stats after the reset: $stdout"
 printf 'zemmat record 1\noriginal 5 3 9 4\n' >"$XDG_STATE_HOME/zemmat/record"
 cp "$XDG_STATE_HOME/zemmat/record" "$out/damaged"
 run --stats

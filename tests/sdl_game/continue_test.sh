@@ -73,7 +73,7 @@ keys space
 press_escape
 
 "$zemmat" --stats >"$out/stats" || fail "--stats failed"
-[ "$(sed -n 2p "$out/stats" | tr -s ' ')" = "original 0 1 0 0" ] ||
+[ "$(grep '^original ' "$out/stats" | tr -s ' ')" = "original 0 1 0 0" ] ||
   fail "the record after one game given up: $(cat "$out/stats")"
 
 [ "$failures" = 0 ] && echo "a killed game comes back to its picture with --continue, and plays on"

@@ -85,6 +85,7 @@ for (const [width, height] of [[360, 800], [390, 844], [844, 390]]) {
     const choices = [['#start [data-lang="ru"]', 'aria-checked'],
                      ['#start [data-lang="en"]', 'aria-checked'],
                      ['#level [data-level="strong"]', 'aria-pressed'],
+                     ['#level [data-level="beginner"]', 'aria-pressed'],
                      ['#level [data-level="original"]', 'aria-pressed'],
                      ['#palette [data-palette="clear"]', 'aria-pressed'],
                      ['#palette [data-palette="original"]', 'aria-pressed']];
@@ -95,13 +96,16 @@ for (const [width, height] of [[360, 800], [390, 844], [844, 390]]) {
       assert.equal(await page.evaluate(() => window.zemmat.state), 'start',
                    `a tap on ${selector} started the game`);
     }
-    // The hint's key has a button at level strong only.
-    await page.tap('#level [data-level="strong"]');
-    assert.ok(await page.$eval('#f2', (b) => b.offsetParent !== null), 'no F2 button at strong');
-    await page.tap('#level [data-level="original"]');
+    // The hint's key has a button at the levels where F2 hints, beginner and strong.
+    for (const [level, shown] of [['strong', true], ['beginner', true], ['original', false]]) {
+      await page.tap(`#level [data-level="${level}"]`);
+      assert.equal(await page.$eval('#f2', (b) => b.offsetParent !== null), shown,
+                   `the F2 button at ${level}`);
+    }
     // The level row speaks the chosen language too.
     await page.tap('#start [data-lang="ru"]');
-    assert.match(await page.$eval('#level', (e) => e.textContent), /компьютер:.*сильный/s);
+    assert.match(await page.$eval('#level', (e) => e.textContent),
+                 /компьютер:.*начинающий.*сильный/s);
     await page.close();
   });
 }
@@ -127,7 +131,7 @@ test('Tab reaches every control with a ring; on the board Tab is the game\'s, Sh
          assert.ok(focus.ring && focus.name, `${focus.id} has no focus ring or no name`);
          reached.add(focus.id);
        }
-       for (const id of ['en', 'ru', 'original', 'strong', 'clear', 'mute', 'fullscreen',
+       for (const id of ['en', 'ru', 'beginner', 'original', 'strong', 'clear', 'mute', 'fullscreen',
                          'howto-button', 'howto-close', 'screen']) {
          assert.ok(reached.has(id), `Tab never reaches ${id}: ${[...reached]}`);
        }

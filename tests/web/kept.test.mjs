@@ -161,6 +161,9 @@ test('the record: shown, a game given up counts as lost, cleared once confirmed'
   await waitInPage(page, () => window.zemmat?.state === 'start', 'the start screen');
   assert.ok(await isShown(page, '#start #record'), 'no record on the start screen');
   assert.deepEqual(await recordRows(page), ['original 3 2 1 2']);
+  assert.deepEqual(await page.$$eval('#record-table tr:first-child > *', (cells) => cells.map(
+                       (c) => c.textContent)),
+                   ['', 'won', 'lost', 'streak', 'best'], 'the record\'s headings');
 
   // Given up after the human's first move: lost, and the streak ends.
   await startGame(page);
@@ -169,12 +172,24 @@ test('the record: shown, a game given up counts as lost, cleared once confirmed'
   await waitInPage(page, () => window.zemmat.state === 'ended', 'the program to end');
   assert.ok(await isShown(page, '#again #record'), 'no record on the play-again screen');
   assert.deepEqual(await recordRows(page), ['original 3 3 0 2']);
+  // The record an earlier version kept goes on whole, with the beginner's line added.
+  assert.equal(await kept(page, 'zemmat.record'),
+               'zemmat record 2\nbeginner 0 0 0 0\noriginal 3 3 0 2\nstrong 0 0 0 0\nend\n');
+  assert.equal(await kept(page, 'zemmat.record.bad'), null, 'the earlier record was set aside');
   assert.equal(await kept(page, 'zemmat.game'), null, 'the ended game is still kept');
+
+  // As this version keeps it: every level played, the gentlest first.
+  await page.evaluate(() => localStorage.setItem(
+      'zemmat.record', 'zemmat record 2\nbeginner 4 1 2 3\noriginal 3 3 0 2\nstrong 0 2 0 0\nend\n'));
+  await page.evaluate(() => window.zemmatKept.ended());
+  assert.deepEqual(await recordRows(page),
+                   ['beginner, F2 hints 4 1 2 3', 'original 3 3 0 2', 'strong, F2 hints 0 2 0 0']);
 
   await page.click('#record-clear');
   assert.ok(await isShown(page, '#record-ask'), 'clearing does not ask');
   await page.click('#record-no');
-  assert.deepEqual(await recordRows(page), ['original 3 3 0 2']);
+  assert.deepEqual(await recordRows(page),
+                   ['beginner, F2 hints 4 1 2 3', 'original 3 3 0 2', 'strong, F2 hints 0 2 0 0']);
   await page.click('#record-clear');
   await page.click('#record-yes');
   assert.equal(await isShown(page, '#record'), false, 'the record stays on show');

@@ -100,7 +100,7 @@ test('on a phone the keys are 48 px targets 8 px apart, a held key presses once,
      async () => {
   const page = await openPhone(3, 390, 844);
   const rects = await page.evaluate(() => Array.from(
-      // F2's key shows at level strong only.
+      // F2's key shows at levels beginner and strong only.
       Array.from(document.querySelectorAll('#controls button')).filter((b) => b.offsetParent),
       (b) => { const r = b.getBoundingClientRect(); return {name: b.textContent, left: r.left,
                                                             right: r.right, top: r.top,

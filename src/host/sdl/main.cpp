@@ -88,6 +88,6 @@ int main(int argc, char** argv) {
   zm::SdlBackend backend(options);
   zm::SetBackend(&backend);
   zm::Table table;
-  if (cl.strong) table.level = zm::Level::kStrong;
+  table.level = cl.level;
   zm::RunProgram(table, {&storage, cl.resume, true});
 }

@@ -1,9 +1,10 @@
 // The program in a web page. The page passes the values of its address's ?seed= and ?keys= as
 // the arguments "seed=..." and "keys=...", read as the runner reads --seed and --keys, and the
-// level, the language and the palette chosen on its start screen as "level=strong", "lang=en"
-// or "lang=ru" and "palette=clear", "motion=reduce" where the player's system asks for less
-// motion, and "continue" when the player chose to go on with the game the page kept (the page
-// then passes no seed and no keys: the kept game has its own).
+// level, the language and the palette chosen on its start screen as "level=beginner" or
+// "level=strong" (nothing for the original), "lang=en" or "lang=ru" and "palette=clear",
+// "motion=reduce" where the player's system asks for less motion, and "continue" when the
+// player chose to go on with the game the page kept (the page then passes no seed and no keys:
+// the kept game has its own, and its level).
 #include <emscripten.h>
 
 #include <cstddef>
@@ -54,8 +55,13 @@ zm::WebOptions ReadArguments(int argc, char** argv, zm::Table& table, bool& resu
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     std::string problem;
-    if (arg == "level=strong") {
-      table.level = zm::Level::kStrong;
+    if (arg.starts_with("level=")) {
+      if (const auto level = zm::LevelNamed(arg.substr(6))) {
+        table.level = *level;
+      } else {
+        problem =
+            "level= wants beginner, original or strong, not '" + std::string(arg.substr(6)) + "'";
+      }
     } else if (arg == "palette=clear") {
       options.palette = zm::PaletteName::kClear;
     } else if (arg == "motion=reduce") {
