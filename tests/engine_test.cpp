@@ -259,34 +259,31 @@ TEST_F(EngineTest, F2PutsTheCursorOnTheHintAtEveryLevelButTheOriginal) {
   }
 }
 
-// Against the original computer and against the engine, each a test of its own so that they
-// run side by side.
-class EngineMatch : public testing::TestWithParam<bool> {
- protected:
-  GameState Game;
-};
+// The engine on the human's side against each level of the computer, each a test of its own so
+// that they run side by side.
+class EngineMatch : public testing::TestWithParam<Level> {};
 
 TEST_P(EngineMatch, ASeededMatchReproducesExactly) {
-  {
-    const bool engine_computer = GetParam();
-    sim::Options o;
-    o.human = sim::HumanMode::kEngine;
-    o.computer = engine_computer ? Level::kStrong : Level::kOriginal;
-    o.seed = 901;
-    o.games = 1;
-    std::ostringstream first, second;
-    const sim::Summary a = sim::Run(o, &first);
-    const sim::Summary b = sim::Run(o, &second);
-    EXPECT_EQ(a.failure, "");
-    EXPECT_EQ(a.finished, 1);
-    EXPECT_EQ(first.str(), second.str());
-    EXPECT_EQ(a.human_wins, b.human_wins);
-  }
+  sim::Options o;
+  o.human = sim::HumanMode::kEngine;
+  o.computer = GetParam();
+  o.seed = 901;
+  o.games = 1;
+  std::ostringstream first, second;
+  const sim::Summary a = sim::Run(o, &first);
+  const sim::Summary b = sim::Run(o, &second);
+  EXPECT_EQ(a.failure, "");
+  EXPECT_EQ(a.finished, 1);
+  EXPECT_EQ(first.str(), second.str());
+  EXPECT_EQ(a.human_wins, b.human_wins);
 }
 
-INSTANTIATE_TEST_SUITE_P(Computers, EngineMatch, testing::Values(false, true),
+INSTANTIATE_TEST_SUITE_P(Computers, EngineMatch,
+                         testing::Values(Level::kBeginner, Level::kOriginal, Level::kStrong),
                          [](const auto& info) {
-                           return std::string(info.param ? "Engine" : "Original");
+                           return std::string(info.param == Level::kStrong     ? "Strong"
+                                              : info.param == Level::kBeginner ? "Beginner"
+                                                                               : "Original");
                          });
 
 }  // namespace
