@@ -38,7 +38,9 @@ function holdTimersFromTone(hz) {
   const realSetTimeout = window.setTimeout.bind(window);
   let away = false;
   const parked = [];
+  // Only once the tone is on: the page is also hidden a moment as the test opens the other tab.
   const goneAway = () => {
+    if (!toneOn()) return;
     away = true;
     for (const run of parked.splice(0)) realSetTimeout(run, 0);
   };

@@ -66,6 +66,10 @@ EM_JS(void, JsKeyRead, (), { Module['keyRead'](); });
 
 EM_JS(double, JsAwayMs, (), { return Module['awayMs'](); });
 
+EM_JS(int, JsAway, (), { return Module['away']() ? 1 : 0; });
+
+EM_ASYNC_JS(void, JsWaitForReturn, (), { await Module['whenBack'](); });
+
 EM_JS(void, JsLog, (const char* text), { console.log(UTF8ToString(text)); });
 
 // The run is over: nothing resumes the program after this, and the page drops the module.
@@ -190,6 +194,11 @@ void WebBackend::Speaker(uint32_t hz) {
     calm_title_ = hz != 0;
     return;
   }
+  // Away, the program's clock stands still, which holds the program at its next delay or
+  // frame; but a frame already overdue when the page went away passes without a wait, and the
+  // tone set after it would end at the next one at the same standing time: it would never
+  // sound. The program waits for the page's return here as well.
+  while (JsAway()) JsWaitForReturn();
   JsSpeaker(hz, ProgramNow());
 }
 
