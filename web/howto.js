@@ -11,7 +11,7 @@
 ones; the first side to bear off all 15 of its checkers wins.</p>
 <p>The start screen's "computer" row chooses whom you play: beginner, a gentler computer for
 newcomers, easier to beat than the original; original, the game's own; or strong, a computer
-that looks a turn ahead.</p>
+that weighs every way to play its roll by what it has learned of its own side's games.</p>
 <h3>The rules, as this game plays them</h3>
 <ul>
 <li><b>Start.</b> Your 15 checkers stand on your head, the leftmost point of the bottom row;
@@ -98,7 +98,8 @@ last picture is shown at once. To have the circles back, turn off "reduce motion
 кто первым выбросит с доски все свои 15 шашек.</p>
 <p>Строка «компьютер» на первом экране выбирает соперника: «начинающий» — компьютер помягче, для
 новичков, его обыграть легче, чем исходный; «как в оригинале» — компьютер самой игры;
-«сильный» — компьютер, который смотрит на ход вперёд.</p>
+«сильный» — компьютер, который взвешивает все способы сыграть свой бросок по тому, чему
+научился в партиях за свою сторону.</p>
 <h3>Правила, как их соблюдает эта игра</h3>
 <ul>
 <li><b>Начало.</b> Ваши 15 шашек стоят на голове, крайнем левом пункте нижнего ряда; 15 шашек
