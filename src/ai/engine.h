@@ -117,7 +117,7 @@ const Net& ComputerNet();
 // network: only among the `widest` best, and each the less likely the more of the human's
 // chance it gives away, by a factor e per `spread` of it.
 struct Gentleness {
-  std::size_t widest = 16;
+  std::size_t widest = 20;
   double spread = 0.1;
 };
 
