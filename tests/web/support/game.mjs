@@ -147,11 +147,13 @@ export async function canvasPixels(page) {
 export const pageLanguage = (page) => page.evaluate(() => window.zemmatLanguage.current());
 
 // zemmat-sim's screen when its key script runs out, its texts in `lang` ('ru' or 'en'), the
-// computer's side played by `computer` ('original' or 'engine').
+// computer's side played by `computer` (a level, or 'engine' for strong).
 export function simScreen(seed, keys, lang = 'ru', computer = 'original') {
   fs.mkdirSync(kOutDir, {recursive: true});
-  const file =
-      path.join(kOutDir, `sim-${seed}-${keys.replace(/\W+/g, '_')}-${lang}-${computer}.png`);
+  // A file of this test process's own: tests run side by side ask for the same screens, and
+  // one would read the picture while another writes it.
+  const file = path.join(
+      kOutDir, `sim-${seed}-${keys.replace(/\W+/g, '_')}-${lang}-${computer}-${process.pid}.png`);
   execFileSync(kSim,
                ['--seed', String(seed), '--keys', keys, '--png', file, '--lang', lang,
                 '--computer', computer],
