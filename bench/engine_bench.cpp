@@ -39,6 +39,33 @@ double Timed(F&& f) {
       .count();
 }
 
+// One game from `seed`, the engine on the human's side: `computer(engine, g, c1, c2, rng)`
+// plays the computer's roll (false when it bore off its last checker), `human(engine, g)` plans
+// the human's turn. True when the human won.
+template <typename Computer, typename Human>
+bool HumanWins(uint64_t seed, Computer&& computer, Human&& human) {
+  std::mt19937_64 rng(seed);
+  auto die = [&rng] { return static_cast<uint8_t>(rng() % 6 + 1); };
+  zm::Engine engine;  // one a game, as the game holds it
+  zm::GameState g;
+  zm::NewGame(g);
+  for (int round = 0; round < 400; ++round) {
+    const uint8_t c1 = die(), c2 = die();
+    if (!computer(engine, g, c1, c2, rng)) return false;
+    const uint8_t h1 = die(), h2 = die();
+    zm::StartHumanTurn(g, h1, h2);
+    if (!zm::PlayHumanPlan(g, h1, h2, human(engine, g))) return true;
+  }
+  return false;
+}
+
+// `g` set up as the computer's turn sets it up for the roll (c1, c2), on a copy.
+zm::GameState ComputerTurnStart(zm::GameState g, uint8_t c1, uint8_t c2) {
+  ++g.TurnNumber;
+  zm::StartComputerTurn(g, c1, c2);
+  return g;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,30 +73,20 @@ int main(int argc, char** argv) {
   Timing human, hint, computer;
   int wins = 0;
   for (int game = 0; game < games; ++game) {
-    std::mt19937_64 rng(0xBE7C4 + game);
-    auto die = [&rng] { return static_cast<uint8_t>(rng() % 6 + 1); };
-    zm::Engine engine;  // one a game, as the game holds it
-    zm::GameState g;
-    zm::NewGame(g);
-    for (int round = 0; round < 400; ++round) {
-      const uint8_t c1 = die(), c2 = die();
-      // The strong computer's plan for this roll, on a copy set up as its turn sets it up.
-      zm::GameState c = g;
-      ++c.TurnNumber;
-      zm::StartComputerTurn(c, c1, c2);
-      computer.Add(Timed([&] { engine.PlanComputerTurn(c); }));
-      if (!zm::PlayOriginalComputer(g, c1, c2)) break;
-
-      const uint8_t h1 = die(), h2 = die();
-      zm::StartHumanTurn(g, h1, h2);
-      zm::TurnPlan plan;
-      human.Add(Timed([&] { plan = engine.PlanHumanTurn(g); }));
-      hint.Add(Timed([&] { engine.HintPoint(g); }));
-      if (!zm::PlayHumanPlan(g, h1, h2, plan)) {
-        ++wins;
-        break;
-      }
-    }
+    wins += HumanWins(
+        0xBE7C4 + game,
+        [&](zm::Engine& engine, zm::GameState& g, uint8_t c1, uint8_t c2, auto&) {
+          // The strong computer's plan for this roll, timed; the original computer plays it.
+          const zm::GameState c = ComputerTurnStart(g, c1, c2);
+          computer.Add(Timed([&] { engine.PlanComputerTurn(c); }));
+          return zm::PlayOriginalComputer(g, c1, c2);
+        },
+        [&](zm::Engine& engine, const zm::GameState& g) {
+          zm::TurnPlan plan;
+          human.Add(Timed([&] { plan = engine.PlanHumanTurn(g); }));
+          hint.Add(Timed([&] { engine.HintPoint(g); }));
+          return plan;
+        });
   }
   std::printf("%d games, the engine won %d\n", games, wins);
   human.Print("the engine's whole human turn:");
@@ -79,28 +96,16 @@ int main(int argc, char** argv) {
   Timing strong, beginner;
   wins = 0;
   for (int game = 0; game < games; ++game) {
-    std::mt19937_64 rng(0x57A0 + game);
-    auto die = [&rng] { return static_cast<uint8_t>(rng() % 6 + 1); };
-    zm::Engine engine;
-    zm::GameState g;
-    zm::NewGame(g);
-    for (int round = 0; round < 400; ++round) {
-      const uint8_t c1 = die(), c2 = die();
-      zm::GameState c = g;
-      ++c.TurnNumber;
-      zm::StartComputerTurn(c, c1, c2);
-      zm::TurnPlan plan;
-      strong.Add(Timed([&] { plan = engine.PlanComputerTurn(c); }));
-      beginner.Add(Timed([&] { engine.PlanGentleTurn(c, rng()); }));
-      if (!zm::PlayComputerPlan(g, c1, c2, plan)) break;
-
-      const uint8_t h1 = die(), h2 = die();
-      zm::StartHumanTurn(g, h1, h2);
-      if (!zm::PlayHumanPlan(g, h1, h2, engine.PlanHumanTurn(g))) {
-        ++wins;
-        break;
-      }
-    }
+    wins += HumanWins(
+        0x57A0 + game,
+        [&](zm::Engine& engine, zm::GameState& g, uint8_t c1, uint8_t c2, auto& rng) {
+          const zm::GameState c = ComputerTurnStart(g, c1, c2);
+          zm::TurnPlan plan;
+          strong.Add(Timed([&] { plan = engine.PlanComputerTurn(c); }));
+          beginner.Add(Timed([&] { engine.PlanGentleTurn(c, rng()); }));
+          return zm::PlayComputerPlan(g, c1, c2, plan);
+        },
+        [](zm::Engine& engine, const zm::GameState& g) { return engine.PlanHumanTurn(g); });
   }
   std::printf("%d games against the strong computer, the engine won %d\n", games, wins);
   strong.Print("the strong computer's own turn:");

@@ -110,13 +110,6 @@ void Judge(GameState& g, uint8_t row, uint8_t col, uint8_t index) {
   CheckMove(g);
 }
 
-// The same for a move of the human, judged as the key loop judges it: after the move check,
-// the larger-die bear-off judge.
-void JudgeHuman(GameState& g, uint8_t row, uint8_t col, uint8_t index) {
-  Judge(g, row, col, index);
-  if (!g.MoveIsLegal || g.BearingOff) AllowLargerDieBearOff(g);
-}
-
 // Carries out the accepted move `c` of the die of `index`, its source in the plan meanwhile,
 // and goes on with `next` from where it leaves the board, unless that ends the game or was met
 // before.
@@ -143,7 +136,7 @@ void HumanPlays(const GameState& g, uint8_t index, TurnPlan& plan, Out& out) {
       for (uint8_t col = 1; col <= kColumns; ++col) {
         if (g.PointOwner[row][col] != kHuman) continue;
         GameState c = g;
-        JudgeHuman(c, row, col, index);
+        JudgeHumanMove(c, row, col, index);
         if (!c.MoveIsLegal) continue;
         moved = true;
         PlayOn(c, index, plan, out,
@@ -567,6 +560,12 @@ bool PlayOriginalComputer(GameState& g, uint8_t die1, uint8_t die2) {
   return hooks.alive;
 }
 
+bool JudgeHumanMove(GameState& g, uint8_t row, uint8_t col, uint8_t index) {
+  Judge(g, row, col, index);
+  if (!g.MoveIsLegal || g.BearingOff) AllowLargerDieBearOff(g);
+  return g.MoveIsLegal;
+}
+
 std::vector<TurnPlan> AllHumanPlays(const GameState& g) {
   std::vector<TurnPlan> plays;
   for (const Candidate& c : HumanCandidates(g, false)) plays.push_back(c.plan);
@@ -596,7 +595,7 @@ bool PlayHumanPlan(GameState& g, uint8_t die1, uint8_t die2, const TurnPlan& pla
   if (plan.swap) std::swap(g.Dice[1], g.Dice[2]);
   for (uint8_t k = 0; k < plan.count && k < g.MovesThisTurn; ++k) {
     g.MoveIndex = static_cast<uint8_t>(k + 1);
-    JudgeHuman(g, plan.moves[k].row, plan.moves[k].col, g.MoveIndex);
+    JudgeHumanMove(g, plan.moves[k].row, plan.moves[k].col, g.MoveIndex);
     if (!g.MoveIsLegal) break;
     if (!ExecuteMove(g)) return false;
   }

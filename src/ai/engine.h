@@ -46,6 +46,10 @@ bool PlayComputerPlan(GameState& g, uint8_t die1, uint8_t die2, const TurnPlan& 
 // already advanced: the roll as a crowded head adjusts it, dice, moves, head open, the round's
 // weights.
 void StartComputerTurn(GameState& g, uint8_t die1, uint8_t die2);
+// Judges the human's move of the die of `index` from (row, col) on `g` as the key loop judges
+// Space: the move check, then the larger-die bear-off judge. True when the move is accepted,
+// set up in g's registers for ExecuteMove.
+bool JudgeHumanMove(GameState& g, uint8_t row, uint8_t col, uint8_t index);
 // Every distinct play of the human's turn from where it stands in `g` (the die of g.MoveIndex
 // next), both orders of the dice at the first move, each as far as a move exists: the plays
 // the engine chooses among.

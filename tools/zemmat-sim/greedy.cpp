@@ -17,17 +17,10 @@ PerPlayer<T> Exchanged(const PerPlayer<T>& a) {
   return {a[0], a[2], a[1]};
 }
 
-// Would the human's turn accept the move of the die of `index` from (row, col)? Judged as the
-// key loop judges Space: the move check, then the larger-die bear-off judge.
+// Would the human's turn accept the move of the die of `index` from (row, col)?
 bool HumanAccepts(GameState& h, uint8_t row, uint8_t col, uint8_t index) {
   h.MoveIndex = index;
-  h.DieValue = h.Dice[index];
-  h.FromRow = row;
-  h.FromCol = col;
-  h.BearingOff = false;
-  CheckMove(h);
-  if (!h.MoveIsLegal || h.BearingOff) AllowLargerDieBearOff(h);
-  return h.MoveIsLegal;
+  return JudgeHumanMove(h, row, col, index);
 }
 
 // The computer's die loop on the mirrored board; each move it makes is played on the human's
